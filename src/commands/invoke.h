@@ -1,0 +1,26 @@
+#pragma once
+// The one entry from the shell into the program's own commands.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "common/result.h"
+
+namespace vesk {
+
+using Json = nlohmann::json;
+using CommandResult = Result<Json>;
+// Called exactly once per call, always on the main thread.
+using Reply = std::function<void(CommandResult)>;
+// Posts a job to the main loop; the shell provides it (g_idle_add here).
+using MainPoster = std::function<void(std::function<void()>)>;
+
+// Set once by the shell before the first call.
+void set_main_poster(MainPoster poster);
+
+// Main thread only. Returns false when `command` is not one of ours: the shell then answers
+// "Command <name> not found" itself. When it returns true, `reply` is (or will be) called once.
+bool invoke_handler(const std::string& command, const Json& args, Reply reply);
+
+}  // namespace vesk
