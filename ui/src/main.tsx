@@ -1,9 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-
-function App() {
-  return <div>Vesk</div>;
-}
+import App from './app/App';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -1,0 +1,25 @@
+#pragma once
+// The one-time start-up routine, run on the main thread after the window "main" exists.
+#include <filesystem>
+#include <optional>
+
+#include "common/result.h"
+#include "config/app_config.h"
+
+namespace vesk {
+
+// What setup needs of the desktop; the shell implements it (a fake in tests).
+class SetupHost {
+ public:
+  virtual ~SetupHost() = default;
+  // Writes the start-at-logon entry; its outcome is ignored.
+  virtual void enable_autostart() = 0;
+  // The roaming application data folder (XDG data home); nothing when it cannot be resolved.
+  virtual std::optional<std::filesystem::path> roaming_app_data_dir() = 0;
+  // Creates the tray icon with its menu; a failure ends start-up.
+  virtual Result<void> build_tray(const AppContext& ctx) = 0;
+};
+
+Result<void> setup(SetupHost& host, const AppContext& ctx);
+
+}  // namespace vesk

@@ -1,0 +1,4 @@
+// The main window. Its flows live in hooks beside this file.
+export default function App() {
+  return <div className="app-root" />;
+}
