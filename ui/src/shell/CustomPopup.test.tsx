@@ -9,6 +9,12 @@ function show(popup: PopupRequest) {
   return { onClose, ...view };
 }
 
+// Waits for the popup's own focus move, then takes the focus off every button.
+async function focusAway() {
+  await waitFor(() => expect(document.activeElement?.tagName).toBe('BUTTON'));
+  (document.activeElement as HTMLElement).blur();
+}
+
 describe('CustomPopup', () => {
   it('renders nothing without a request', () => {
     const { container } = render(<CustomPopup popup={null} onClose={() => {}} />);
@@ -32,7 +38,9 @@ describe('CustomPopup', () => {
     const onCancel = vi.fn();
     show({ type: 'confirm', title: 'Update', message: 'Now?', confirmText: 'Install', cancelText: 'Later', onConfirm, onCancel });
     const later = screen.getByRole('button', { name: 'Later' });
-    later.focus();
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Install' })).toHaveFocus());
+    await userEvent.tab({ shift: true });
+    expect(later).toHaveFocus();
     await userEvent.keyboard('{Enter}');
     expect(onCancel).toHaveBeenCalledTimes(1);
     expect(onConfirm).not.toHaveBeenCalled();
@@ -46,7 +54,7 @@ describe('CustomPopup', () => {
     const onCancel = vi.fn();
     const onConfirm = vi.fn();
     const { onClose } = show({ type, title: 'T', message: 'M', onConfirm, onCancel: withCancel ? onCancel : undefined });
-    document.body.focus();
+    await focusAway();
     await userEvent.keyboard('{Escape}');
     expect(expected === 'onCancel' ? onCancel : onClose).toHaveBeenCalledTimes(1);
     expect(expected === 'onCancel' ? onClose : onCancel).not.toHaveBeenCalled();
@@ -56,12 +64,14 @@ describe('CustomPopup', () => {
   it('Enter away from any button runs the confirmation', async () => {
     const onConfirm = vi.fn();
     show({ type: 'confirm', title: 'T', message: 'M', onConfirm });
+    await focusAway();
     await userEvent.keyboard('{Enter}');
     expect(onConfirm).toHaveBeenCalledTimes(1);
   });
 
   it('Enter away from any button closes a message', async () => {
     const { onClose } = show({ type: 'info', title: 'Saved', message: 'Done' });
+    await focusAway();
     await userEvent.keyboard('{Enter}');
     expect(onClose).toHaveBeenCalledTimes(1);
   });
