@@ -25,6 +25,7 @@
 #include "shell/gtk/desktop_services.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_view.h"
+#include "shell/gtk/silent_print.h"
 #include "shell/gtk/tray_indicator.h"
 #include "shell/page_server.h"
 #include "shell/single_instance.h"
@@ -385,6 +386,7 @@ Result<void> Desktop::create_main_window() {
   if (settings->maximized) gtk_window_maximize(window());
   g_main_window = window();
   g_main_view = view_;
+  install_silent_printing(view_);
 
   const std::string url = std::string(kPageOrigin) + "/" + settings->url;
   webkit_web_view_load_uri(view_, url.c_str());
