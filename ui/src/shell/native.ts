@@ -71,6 +71,12 @@ export const processControl = {
   relaunch: () => call<null>('process', 'restart'),
 };
 
+// ---- printing ----
+export const printing = {
+  // The system print dialog for the page, on paper of the given size (portrait, as it feeds).
+  printDialog: (page: { pageWidthMm: number; pageHeightMm: number }) => call<null>('printing', 'print_dialog', page),
+};
+
 // ---- clipboard ----
 export const clipboard = {
   writeText: (text: string) => call<null>('clipboard', 'write_text', { text }),
