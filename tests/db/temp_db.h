@@ -9,39 +9,19 @@
 
 #include "app/app_state.h"
 #include "db/db.h"
+#include "db/schema.h"
+#include "support/temp_dir.h"
 
 namespace vesk::testing {
 
-inline constexpr const char* kTestSchema =
-    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS cheques (id INTEGER PRIMARY KEY, issue_date TEXT NOT NULL, payee TEXT NOT NULL, "
-    "bank TEXT NOT NULL, cheque_no TEXT NOT NULL, amount REAL NOT NULL, created_at TEXT NOT NULL, "
-    "is_cancelled BOOLEAN NOT NULL DEFAULT 0);"
-    "CREATE TABLE IF NOT EXISTS error_logs (id INTEGER PRIMARY KEY AUTOINCREMENT, timestamp TEXT NOT NULL, "
-    "message TEXT NOT NULL);"
-    "CREATE UNIQUE INDEX IF NOT EXISTS ux_cheques_bank_number ON cheques(lower(trim(bank)), lower(trim(cheque_no))) "
-    "WHERE lower(trim(cheque_no)) <> 'n/a' AND trim(cheque_no) <> '';"
-    "CREATE TABLE IF NOT EXISTS saved_payees (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE);"
-    "CREATE TABLE IF NOT EXISTS deleted_payees (name TEXT PRIMARY KEY COLLATE NOCASE);"
-    "CREATE TABLE IF NOT EXISTS vouchers (cheque_id INTEGER PRIMARY KEY, vch_no TEXT NOT NULL DEFAULT '', "
-    "data TEXT NOT NULL);";
+using TempDir = vesk::test::TempDir;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vesk-test-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
+// The program's own schema on a fresh connection.
+inline void create_test_schema(Db& db) {
+  if (!create_schema(db.raw()).ok() || !create_payee_voucher_tables(db.raw()).ok()) {
+    throw std::runtime_error("schema failed");
   }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+}
 
 // Opens `file` as the program does (read-write, create, URI, no mutex).
 inline Db open_test_db(const std::filesystem::path& file) {
@@ -61,7 +41,7 @@ struct TempDb {
   TempDir dir;
   Db db = open_test_db(dir.path() / "vesk.sqlite");
   explicit TempDb(bool with_schema = true) {
-    if (with_schema && !db_execute_batch(db, kTestSchema)) throw std::runtime_error("schema failed");
+    if (with_schema) create_test_schema(db);
   }
 };
 
@@ -71,7 +51,7 @@ struct RegisteredState {
   std::shared_ptr<AppState> state;
   RegisteredState() {
     Db db = open_test_db(dir.path() / "vesk.sqlite");
-    if (!db_execute_batch(db, kTestSchema)) throw std::runtime_error("schema failed");
+    create_test_schema(db);
     state = std::make_shared<AppState>(std::move(db), PinState{}, "test-installation");
     register_app_state(state);
   }

@@ -5,7 +5,8 @@
 #include <ctime>
 #include <string>
 
-#include "common/clock.h"
+#include "common/local_time.h"
+#include "common/rfc3339.h"
 
 namespace vesk {
 namespace {
@@ -30,6 +31,8 @@ class LocalZone {
  private:
   std::optional<std::string> old_;
 };
+
+using Clock = std::chrono::system_clock;
 
 Clock::time_point at(long long unix_seconds, long long nanos) {
   return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
@@ -70,11 +73,11 @@ TEST(FormatRfc3339, WritesTheLocalOffset) {
   }
 }
 
-TEST(FormatLocalTime, LogAndFileStamps) {
+TEST(FormatRfc3339, AgreesWithTheLogStampOnTheLocalTime) {
   LocalZone zone("IST-5:30");
   const auto when = at(1741529107, 250000000);
-  EXPECT_EQ(format_local_time(when, "%Y-%m-%d %H:%M:%S"), "2025-03-09 19:35:07");
-  EXPECT_EQ(format_local_time(when, "%Y%m%d_%H%M%S"), "20250309_193507");
+  EXPECT_EQ(local_time_text(kLogTimeFormat, when), "2025-03-09 19:35:07");
+  EXPECT_EQ(format_rfc3339(when).substr(0, 19), "2025-03-09T19:35:07");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
-#include "common/clock.h"
+#include "common/rfc3339.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 namespace vesk {
 
 namespace {
+
+using Clock = std::chrono::system_clock;
 
 std::tm local_tm(std::time_t t) {
   std::tm tm{};
@@ -28,16 +29,6 @@ void split(Clock::time_point when, std::time_t& secs, long& nanos) {
 }
 
 }  // namespace
-
-std::string format_local_time(Clock::time_point when, const char* format) {
-  std::time_t secs;
-  long nanos;
-  split(when, secs, nanos);
-  const std::tm tm = local_tm(secs);
-  char buf[128];
-  const size_t n = std::strftime(buf, sizeof buf, format, &tm);
-  return std::string(buf, n);
-}
 
 std::string format_rfc3339(Clock::time_point when) {
   std::time_t secs;
@@ -66,7 +57,5 @@ std::string format_rfc3339(Clock::time_point when) {
 }
 
 std::string now_rfc3339() { return format_rfc3339(Clock::now()); }
-
-std::string log_timestamp_now() { return format_local_time(Clock::now(), "%Y-%m-%d %H:%M:%S"); }
 
 }  // namespace vesk
