@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,31 +10,14 @@
 #include "cheques/cheque_dates.h"
 #include "cheques/register.h"
 #include "db/db.h"
-#include "db/schema.h"
+#include "db/temp_db.h"
 
 namespace vesk {
 namespace {
 
-namespace fs = std::filesystem;
-
 class RegisterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = fs::temp_directory_path() /
-            ("vesk-register-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite");
-    fs::remove(path_);
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-    db_.emplace(h);
-    ASSERT_TRUE(create_schema(db_->raw()).ok());
-  }
-  void TearDown() override {
-    db_.reset();
-    fs::remove(path_);
-  }
-
-  Db& db() { return *db_; }
+  Db& db() { return temp_.db; }
 
   Result<void> save(const std::string& bank, const std::string& no, double amount = 100,
                     const std::string& payee = "Payee", const std::string& date = "2025-01-15",
@@ -50,13 +32,13 @@ class RegisterTest : public ::testing::Test {
     char* err = nullptr;
     std::string sql = "INSERT INTO cheques(id, issue_date, payee, bank, cheque_no, amount, created_at, "
                       "is_cancelled) VALUES " + values;
-    ASSERT_EQ(sqlite3_exec(db_->raw(), sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    ASSERT_EQ(sqlite3_exec(db().raw(), sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
   }
 
   // An old-style table without NOT NULL constraints (older versions created it that way).
   void use_loose_table() {
-    db_->clear_statement_cache();
-    ASSERT_EQ(sqlite3_exec(db_->raw(),
+    db().clear_statement_cache();
+    ASSERT_EQ(sqlite3_exec(db().raw(),
                            "DROP TABLE cheques; CREATE TABLE cheques (id INTEGER PRIMARY KEY, issue_date TEXT, "
                            "payee TEXT, bank TEXT, cheque_no TEXT, amount REAL, created_at TEXT, "
                            "is_cancelled BOOLEAN NOT NULL DEFAULT 0);"
@@ -75,8 +57,7 @@ class RegisterTest : public ::testing::Test {
     return out;
   }
 
-  fs::path path_;
-  std::optional<Db> db_;
+  testing::TempDb temp_;
 };
 
 TEST_F(RegisterTest, ValidationTextsComeInOrder) {
