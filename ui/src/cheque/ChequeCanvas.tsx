@@ -63,7 +63,7 @@ export function wordsLineIsSpread(line: string, next: string): boolean {
   return next.trim() !== '' && line.split(' ').filter(Boolean).length >= 4 && line.length >= 28;
 }
 
-export default function ChequeCanvas({ form = {}, words = '', profileSettings, calibration, showSampleAssets = false }: ChequeCanvasProps) {
+export function ChequeCanvas({ form = {}, words = '', profileSettings, calibration, showSampleAssets = false }: ChequeCanvasProps) {
   const layout: BankLayout = calibration ?? profileSettings ?? builtInLayoutFor(form.bank) ?? {};
   const baseSize = pointSize(layout.fontSize);
   const dateSize = pointSize(layout.dateFontSize);
@@ -297,3 +297,5 @@ export default function ChequeCanvas({ form = {}, words = '', profileSettings, c
     </div>
   );
 }
+
+export default ChequeCanvas;

@@ -8,7 +8,7 @@ export interface SampleAssetProps {
   style?: CSSProperties;
 }
 
-const sampleCompany = 'LUMORA HOLDINGS';
+const sampleCompany = 'LUMORA';
 
 export function SampleLogo({ width = '35mm', style }: SampleAssetProps) {
   return (
@@ -20,7 +20,7 @@ export function SampleLogo({ width = '35mm', style }: SampleAssetProps) {
         {sampleCompany}
       </text>
       <text x="50" y="37" fontSize="8.5" fontWeight="600" fill="#64748b" letterSpacing="1">
-        PRIVATE LIMITED
+        HOLDINGS (PVT) LTD
       </text>
     </svg>
   );
@@ -44,7 +44,7 @@ export function SampleSeal({ width = '42mm', style }: SampleAssetProps) {
     >
       <g fill="#581c87" fontFamily="'Arial', 'Inter', sans-serif" textAnchor="middle">
         <text x="110" y="16" fontSize="11.5" fontWeight="800" letterSpacing="0.4">
-          {`${sampleCompany} (PVT) LTD`}
+          {`${sampleCompany} HOLDINGS (PVT) LTD`}
         </text>
         <text x="110" y="64" fontSize="11" fontWeight="700" letterSpacing="0.3">
           Managing Director

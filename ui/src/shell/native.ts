@@ -15,9 +15,8 @@ export const appWindow = {
   isMaximized: () => call<boolean>('window', 'is_maximized'),
   isMinimized: () => call<boolean>('window', 'is_minimized'),
   isVisible: () => call<boolean>('window', 'is_visible'),
+  // Edge resizing needs no call: the shell resizes the frameless window from its outer pixels.
   startDragging: () => call<null>('window', 'start_dragging'),
-  // Edge resizing of the frameless window; edge is one of n, s, e, w, ne, nw, se, sw.
-  startResizeDragging: (edge: string) => call<null>('window', 'start_resize_dragging', { edge }),
 };
 
 // ---- events from the back end ----
