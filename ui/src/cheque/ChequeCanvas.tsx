@@ -59,6 +59,25 @@ const at = (left: number, top: number, zIndex: number): CSSProperties => ({
   zIndex,
 });
 
+// The company's pictures: where they go, how wide a scale unit is, and the sample drawn in their place.
+const pictures: ReadonlyArray<{
+  className: string;
+  image: keyof BankLayout;
+  alt: string;
+  scale: keyof BankLayout;
+  defaultScale: number;
+  mmPerUnit: number;
+  left: keyof BankLayout;
+  top: keyof BankLayout;
+  fallback: [number, number];
+  zIndex: number;
+  Sample: typeof SampleLogo;
+}> = [
+  { className: 'cheque-logo', image: 'logoImage', alt: 'Company Logo', scale: 'logoScale', defaultScale: 20, mmPerUnit: 1.5, left: 'logoLeft', top: 'logoTop', fallback: [10, 60], zIndex: 4, Sample: SampleLogo },
+  { className: 'cheque-seal', image: 'stampImage', alt: 'Company Seal', scale: 'stampScale', defaultScale: 100, mmPerUnit: 0.38, left: 'stampLeft', top: 'stampTop', fallback: [131, 53], zIndex: 6, Sample: SampleSeal },
+  { className: 'cheque-signature', image: 'sigImage', alt: 'Authorised Signature', scale: 'sigScale', defaultScale: 100, mmPerUnit: 0.35, left: 'sigLeft', top: 'sigTop', fallback: [130, 50], zIndex: 7, Sample: SampleSignature },
+];
+
 export function wordsLineIsSpread(line: string, next: string): boolean {
   return next.trim() !== '' && line.split(' ').filter(Boolean).length >= 4 && line.length >= 28;
 }
@@ -96,28 +115,6 @@ export function ChequeCanvas({ form = {}, words = '', profileSettings, calibrati
     fontWeight: 400,
     lineHeight: 1,
     padding: 0,
-    margin: 0,
-  };
-
-  const picture = (
-    image: string | undefined,
-    alt: string,
-    widthMm: number,
-    Sample: typeof SampleLogo,
-    style: CSSProperties,
-    className: string,
-  ) => {
-    if (!image && !showSampleAssets) return null;
-    const width = `${Number(widthMm.toFixed(3))}mm`;
-    return (
-      <div className={className} style={{ ...style, width, pointerEvents: 'none' }}>
-        {image ? (
-          <img src={image} alt={alt} style={{ display: 'block', width, height: 'auto', pointerEvents: 'none' }} />
-        ) : (
-          <Sample width={width} />
-        )}
-      </div>
-    );
   };
 
   return (
@@ -270,30 +267,20 @@ export function ChequeCanvas({ form = {}, words = '', profileSettings, calibrati
         ))}
       </div>
 
-      {picture(
-        layout.logoImage,
-        'Company Logo',
-        nonZero(layout.logoScale, 20) * 1.5,
-        SampleLogo,
-        at(mm(layout.logoLeft, 10), mm(layout.logoTop, 60), 4),
-        'cheque-logo',
-      )}
-      {picture(
-        layout.stampImage,
-        'Company Seal',
-        nonZero(layout.stampScale, 100) * 0.38,
-        SampleSeal,
-        at(mm(layout.stampLeft, 131), mm(layout.stampTop, 53), 6),
-        'cheque-seal',
-      )}
-      {picture(
-        layout.sigImage,
-        'Authorised Signature',
-        nonZero(layout.sigScale, 100) * 0.35,
-        SampleSignature,
-        at(mm(layout.sigLeft, 130), mm(layout.sigTop, 50), 7),
-        'cheque-signature',
-      )}
+      {pictures.map(({ className, image, alt, scale, defaultScale, mmPerUnit, left, top, fallback, zIndex, Sample }) => {
+        const src = layout[image];
+        if (!src && !showSampleAssets) return null;
+        const width = `${Number((nonZero(layout[scale], defaultScale) * mmPerUnit).toFixed(3))}mm`;
+        return (
+          <div key={className} className={className} style={{ ...at(mm(layout[left], fallback[0]), mm(layout[top], fallback[1]), zIndex), width, pointerEvents: 'none' }}>
+            {src ? (
+              <img src={String(src)} alt={alt} style={{ display: 'block', width, height: 'auto', pointerEvents: 'none' }} />
+            ) : (
+              <Sample width={width} />
+            )}
+          </div>
+        );
+      })}
     </div>
   );
 }
