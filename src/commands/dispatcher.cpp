@@ -57,17 +57,6 @@ void set_main_poster(MainPoster poster) {
   g_poster = std::move(poster);
 }
 
-bool run_on_main_thread(std::function<void()> job) {
-  MainPoster poster;
-  {
-    std::lock_guard<std::mutex> g(g_poster_mutex);
-    poster = g_poster;
-  }
-  if (!poster) return false;
-  poster(std::move(job));
-  return true;
-}
-
 bool invoke_handler(const std::string& command, const Json& args, Reply reply) {
   const CommandSpec* spec = find_command(command);
   if (spec == nullptr) return false;

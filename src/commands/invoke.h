@@ -19,9 +19,6 @@ using MainPoster = std::function<void(std::function<void()>)>;
 // Set once by the shell before the first call.
 void set_main_poster(MainPoster poster);
 
-// Any thread: queues `job` on the main loop through the shell's poster; false when none is set.
-bool run_on_main_thread(std::function<void()> job);
-
 // Main thread only. Returns false when `command` is not one of ours: the shell then answers
 // "Command <name> not found" itself. When it returns true, `reply` is (or will be) called once.
 bool invoke_handler(const std::string& command, const Json& args, Reply reply);

@@ -17,7 +17,7 @@ CommandResult open_printer_preferences(const CommandArgs& args) { return not_ava
 CommandResult print_silent(const CommandArgs& args) {
   SilentPrintRequest request{args.text("printerName"), args.number("pageWidthMm"), args.number("pageHeightMm"),
                              args.boolean("landscape")};
-  auto printed = vesk::print_silent(request, run_on_main_thread);
+  auto printed = vesk::print_silent(request, post_to_main_thread);
   if (!printed) return make_error(printed.error());
   return Json(printed.value());
 }
