@@ -158,7 +158,8 @@ export async function startEnvironment({ notifications = true } = {}) {
   const stop = async () => {
     for (const child of started.reverse()) await killTree(child.pid);
     await Promise.all(started.map((c) => withTimeout(c.exited, 5000, 'a helper to end').catch(() => {})));
-    await rm(root, { recursive: true, force: true });
+    // The web processes may still be writing their caches for a moment after being killed.
+    await rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
   try {
     const x = await startXvfb(env);
