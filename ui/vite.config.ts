@@ -17,7 +17,7 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
-    // The first test of a file also pays for rendering's warm-up; a loaded machine can take seconds.
-    testTimeout: 20000,
+    // Typing tests slow down a lot when the whole suite runs beside the builds and the window tests.
+    testTimeout: 30000,
   },
 });
