@@ -3,6 +3,7 @@
 // reminders, updates, keyboard, focus and background work.
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import ChequeCanvas from '../cheque/ChequeCanvas';
+import './app.css';
 import { i18n, translatorFor } from '../i18n';
 import CustomPopup from '../shell/CustomPopup';
 import ErrorBoundary from '../shell/ErrorBoundary';
@@ -76,7 +77,7 @@ export default function App() {
   usePageErrors();
 
   useEffect(() => {
-    invoke('get_app_version').then(
+    invoke('get_app_version', {}).then(
       (v) => typeof v === 'string' && v && updates.setAppVersion(v),
       () => undefined,
     );
@@ -128,7 +129,7 @@ export default function App() {
 
   const refreshRecordsAndPayees = useCallback(() => {
     bumpData();
-    invoke('get_saved_payees').then(
+    invoke('get_saved_payees', {}).then(
       (answer) => settings.setSavedPayees(Array.isArray(answer) ? payeeNames(answer) : []),
       (e) => console.error('Saved payees load error:', e),
     );

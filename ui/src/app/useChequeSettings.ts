@@ -86,7 +86,7 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
           loadSetting('saved_layouts', '{}'),
           loadSetting('branding_settings', '{}'),
           loadSetting('bank_cheque_numbers', '{}'),
-          invoke('get_saved_payees').then(
+          invoke('get_saved_payees', {}).then(
             (answer) => {
               const names = payeeNames(answer);
               if (alive && names.length) setSavedPayees(names);

@@ -23,7 +23,7 @@ export function useHistory(dataVersion: number) {
       },
       (e) => console.error('Cheque range load error:', e),
     );
-    const payeesDone = invoke('get_history_payees').then(
+    const payeesDone = invoke('get_history_payees', {}).then(
       (answer) => {
         if (current()) setHistoryPayees(Array.isArray(answer) ? answer.filter((p): p is string => typeof p === 'string') : []);
       },

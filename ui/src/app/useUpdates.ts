@@ -78,7 +78,7 @@ export function useUpdates(deps: UpdateDeps) {
   const checkForUpdates = useCallback(async (silent: boolean) => {
     if (installing.current) return;
     try {
-      const version = await invoke('get_app_version');
+      const version = await invoke('get_app_version', {});
       currentVersion.current = typeof version === 'string' && version ? version : PAGE_VERSION;
     } catch {
       currentVersion.current = PAGE_VERSION;
