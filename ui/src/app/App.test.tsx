@@ -13,6 +13,8 @@ async function startApp(settings: Record<string, string> = {}, overrides = {}) {
   // The start-up load is done when the form shows the default bank.
   await waitFor(() => expect(document.querySelector(`#${FIELD_IDS.bank} .custom-select-trigger`)).toHaveTextContent(settings.default_bank ?? 'BOC'));
   await waitFor(() => expect(register.callsOf('get_cheques_range').length).toBeGreaterThan(0));
+  // 150 ms after start the bank field takes the focus.
+  await waitFor(() => expect(document.activeElement).toHaveClass('custom-select-trigger'));
   return register;
 }
 
@@ -171,8 +173,12 @@ describe('print flow', () => {
     fill();
     pressPrint();
     const cancel = await screen.findByRole('button', { name: 'Cancel' });
+    // after the popup's own focus moves and past the 120 ms guard
+    await waitFor(() => expect(document.activeElement?.tagName).toBe('BUTTON'));
+    await act(() => new Promise((r) => setTimeout(r, 80)));
     await act(() => new Promise((r) => setTimeout(r, 150)));
     cancel.focus();
+    expect(cancel).toHaveFocus();
     fireEvent.keyDown(cancel, { key: 'Enter' });
     await act(() => new Promise((r) => setTimeout(r, 50)));
     expect(register.callsOf('save_cheque')).toHaveLength(0);
@@ -183,8 +189,9 @@ describe('print flow', () => {
     fill();
     pressPrint();
     await confirmButton();
+    await waitFor(() => expect(document.activeElement?.tagName).toBe('BUTTON'));
     await act(() => new Promise((r) => setTimeout(r, 150)));
-    (document.activeElement as HTMLElement | null)?.blur();
+    (document.activeElement as HTMLElement).blur();
     fireEvent.keyDown(window, { key: 'Enter' });
     fireEvent.keyDown(window, { key: 'Enter' });
     await waitFor(() => expect(register.callsOf('save_cheque')).toHaveLength(1));
