@@ -4,7 +4,7 @@
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import ChequeCanvas from '../cheque/ChequeCanvas';
 import './app.css';
-import { i18n, translatorFor } from '../i18n';
+import { applyUiLanguage, translatorFor } from '../i18n';
 import CustomPopup from '../shell/CustomPopup';
 import ErrorBoundary from '../shell/ErrorBoundary';
 import { invoke } from '../shell/invoke';
@@ -203,11 +203,7 @@ export default function App() {
     onOldCopy: setOldCopy,
   });
 
-  const changeLanguage = (code: string) => {
-    setLanguage(code);
-    void i18n.changeLanguage(code);
-    document.body.setAttribute('data-lang', code);
-  };
+  const changeLanguage = (code: string) => setLanguage(applyUiLanguage(code));
 
   const blockingOpen = openDialog !== null || legalOpen || guideOpen || popup !== null || wizardOpen;
   useShortcuts({

@@ -96,8 +96,10 @@ describe('ChequeCanvas', () => {
     [0, '87mm'],
     [120, '87mm'],
     [60, '60mm'],
+    ['60', '60mm'],
+    [-5, '87mm'],
   ])('draws words lines %s wide as %s', (wordsLineWidth, width) => {
-    const { container } = render(<ChequeCanvas words="ten rupees only" calibration={{ wordsLineWidth }} />);
+    const { container } = render(<ChequeCanvas words="ten rupees only" calibration={{ wordsLineWidth } as BankLayout} />);
     const line = one(container, '.cheque-words-line-1')!;
     expect(line.style.width).toBe(width);
     expect(line.style.maxWidth).toBe(width);

@@ -3,7 +3,7 @@
 // are set inline here; colours, the on-screen scale and the dark theme live in chequeCanvas.css.
 import type { CSSProperties } from 'react';
 import { amountFigures } from './amount';
-import { chequeFontStack, chequeWordsText, dateBoxes, pointSize, splitWordsIntoLines, wordsSizing } from './chequeText';
+import { chequeFontStack, chequeWordsText, dateBoxes, layoutNumber, pointSize, splitWordsIntoLines, wordsSizing } from './chequeText';
 import { builtInLayoutFor, type BankLayout } from './layouts';
 import { SampleLogo, SampleSeal, SampleSignature } from './SampleAssets';
 import './chequeCanvas.css';
@@ -42,12 +42,7 @@ export interface ChequeCanvasProps {
 
 const maxWordsLineWidth = 87;
 
-// A layout number, or the fallback when the field is absent or unreadable.
-function mm(value: unknown, fallback: number): number {
-  if (typeof value === 'number' && Number.isFinite(value)) return value;
-  if (typeof value === 'string' && value.trim() !== '' && Number.isFinite(Number(value))) return Number(value);
-  return fallback;
-}
+const mm = layoutNumber;
 
 // A scale or width where 0 also means "use the fallback".
 const nonZero = (value: unknown, fallback: number) => mm(value, fallback) || fallback;
@@ -90,7 +85,8 @@ export function ChequeCanvas({ form = {}, words = '', profileSettings, calibrati
   const wordsText = chequeWordsText(words);
   const sizing = wordsSizing(wordsText.length);
   const lines = splitWordsIntoLines(wordsText, sizing.budget);
-  const lineWidth = Math.min(nonZero(layout.wordsLineWidth, maxWordsLineWidth), maxWordsLineWidth);
+  const wantedWidth = mm(layout.wordsLineWidth, 0);
+  const lineWidth = wantedWidth > 0 ? Math.min(wantedWidth, maxWordsLineWidth) : maxWordsLineWidth;
   const figures = form.amount ? amountFigures(form.amount) : '';
 
   const showCross = Boolean(form.cross || form.crossCheque);

@@ -19,9 +19,16 @@ export function chequeFontStack(chequeFont: unknown): string {
   return `'${name}', ${fallbackFonts}, Arial, sans-serif`;
 }
 
+/** A number of a stored layout (also one kept as digits in text), or the fallback when absent or unreadable. */
+export function layoutNumber(value: unknown, fallback: number): number {
+  if (typeof value === 'number' && Number.isFinite(value)) return value;
+  if (typeof value === 'string' && value.trim() !== '' && Number.isFinite(Number(value))) return Number(value);
+  return fallback;
+}
+
 /** A size in points from a layout field: 13 when absent, 0 or not a number. */
 export function pointSize(value: unknown): number {
-  return typeof value === 'number' && Number.isFinite(value) && value !== 0 ? value : 13;
+  return layoutNumber(value, 13) || 13;
 }
 
 /** The words as the leaf shows them: "only" dropped, " Only." added back, every word capitalised. */
