@@ -3,6 +3,8 @@
 #include <charconv>
 #include <type_traits>
 
+#include "db/settings_store.h"
+
 namespace vesk {
 
 namespace {
@@ -26,5 +28,18 @@ std::optional<Int> parse_decimal(std::string_view text) {
 std::optional<std::uint32_t> parse_u32_decimal(std::string_view text) { return parse_decimal<std::uint32_t>(text); }
 
 std::optional<std::int64_t> parse_i64_decimal(std::string_view text) { return parse_decimal<std::int64_t>(text); }
+
+}  // namespace vesk
+
+namespace vesk {
+
+PinState load_pin_state(Db& db) {
+  PinState state;
+  if (auto text = read_setting(db, "master_pin_fail_count")) state.fail_count = parse_u32_decimal(*text).value_or(0);
+  if (auto text = read_setting(db, "master_pin_locked_until")) {
+    state.locked_until = parse_i64_decimal(*text).value_or(0);
+  }
+  return state;
+}
 
 }  // namespace vesk
