@@ -5,6 +5,9 @@
 
 namespace vesk {
 
+// Stands for the local application data folder in a file scope pattern; the shell resolves it.
+inline constexpr const char* kLocalDataVariable = "$LOCALDATA";
+
 struct AllowedCommand {
   std::string command;  // "<set>|<command>", e.g. "window|minimize"
   std::string window;   // calling window label
@@ -13,7 +16,7 @@ struct AllowedCommand {
 
 struct GlobalScopes {
   std::vector<std::string> files_allow;
-  std::vector<std::string> files_deny;   // path patterns
+  std::vector<std::string> files_deny;   // path patterns: "<folder>/**" is the folder and all below it
   std::vector<std::string> opener_allow; // URL patterns
   std::vector<std::string> opener_deny;
 };

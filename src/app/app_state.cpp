@@ -3,30 +3,18 @@
 namespace vesk {
 
 namespace {
-std::unique_ptr<AppState> g_owned;
-std::atomic<AppState*> g_state{nullptr};
-std::mutex g_register_mutex;
+std::mutex g_state_mutex;
+std::shared_ptr<AppState> g_state;
 }  // namespace
 
-bool register_app_state(std::unique_ptr<AppState> state) {
-  std::lock_guard guard(g_register_mutex);
-  if (g_owned || !state) return false;
-  g_owned = std::move(state);
-  g_state.store(g_owned.get(), std::memory_order_release);
-  return true;
+void register_app_state(std::shared_ptr<AppState> state) {
+  std::lock_guard<std::mutex> g(g_state_mutex);
+  g_state = std::move(state);
 }
 
-AppState* registered_app_state() { return g_state.load(std::memory_order_acquire); }
-
-Result<AppState*> require_app_state() {
-  if (AppState* state = registered_app_state()) return state;
-  return make_error(kAppStateMissing);
-}
-
-void clear_app_state() {
-  std::lock_guard guard(g_register_mutex);
-  g_state.store(nullptr, std::memory_order_release);
-  g_owned.reset();
+std::shared_ptr<AppState> find_app_state() {
+  std::lock_guard<std::mutex> g(g_state_mutex);
+  return g_state;
 }
 
 }  // namespace vesk

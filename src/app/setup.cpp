@@ -8,7 +8,7 @@
 #include "app/app_state.h"
 #include "app/startup_identity.h"
 #include "app/startup_pin_state.h"
-#include "common/clock.h"
+#include "common/local_time.h"
 #include "config/version.h"
 #include "db/bank_rename.h"
 #include "db/error_log.h"
@@ -55,7 +55,7 @@ Result<void> setup(SetupHost& host, const AppContext& ctx) {
   fs::create_directories(data_dir, ec);
   if (ec || !fs::is_directory(data_dir)) return make_error("create app data");
   const fs::path db_path = data_dir / "vesk.sqlite";
-  const std::string stamp = format_local_time(Clock::now(), "%Y%m%d_%H%M%S");
+  const std::string stamp = local_time_text(kFileStampFormat);
 
   const std::optional<std::string> pending_copy_message = make_pre_update_copy(db_path, stamp);
 
@@ -73,9 +73,9 @@ Result<void> setup(SetupHost& host, const AppContext& ctx) {
   std::string installation_id = installation_identifier(data_dir, system_identity_sources());
   const PinState pin = load_pin_state(db);
 
-  if (!register_app_state(std::make_unique<AppState>(std::move(db), pin, std::move(installation_id)))) {
-    return make_error("the application state is already registered");
-  }
+  // One state for the life of the process: a second setup must not swap the connection under commands.
+  if (find_app_state()) return make_error("the application state is already registered");
+  register_app_state(std::make_shared<AppState>(std::move(db), pin, std::move(installation_id)));
 
   if (!ctx.default_window_icon) return make_error("the configuration has no default window icon");
   return host.build_tray(ctx);

@@ -1,23 +1,67 @@
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <utility>
 
+#include "commands/command_table.h"
 #include "commands/invoke.h"
-#include "config/version.h"
+#include "commands/task_pool.h"
 
 namespace vesk {
 
 namespace {
+
+std::mutex g_poster_mutex;
 MainPoster g_poster;
+
+// Reads the arguments and runs the body; an escaping exception becomes the error text, so every
+// call is answered.
+CommandResult run_command(const CommandSpec& spec, const Json& args) {
+  try {
+    auto read = CommandArgs::read(spec.name, spec.args, args);
+    if (!read) return make_error(read.error());
+    return spec.body(read.value());
+  } catch (const std::exception& e) {
+    return make_error(std::string("Command ") + std::string(spec.name) + " failed: " + e.what());
+  } catch (...) {
+    return make_error(std::string("Command ") + std::string(spec.name) + " failed");
+  }
 }
 
-void set_main_poster(MainPoster poster) { g_poster = std::move(poster); }
+// Hands a task's answer to the main thread.
+void post_reply(Reply reply, CommandResult result) {
+  MainPoster poster;
+  {
+    std::lock_guard<std::mutex> g(g_poster_mutex);
+    poster = g_poster;
+  }
+  auto shared = std::make_shared<std::pair<Reply, CommandResult>>(std::move(reply), std::move(result));
+  if (poster) {
+    poster([shared] { shared->first(std::move(shared->second)); });
+  } else {
+    // No main loop to go back to (only before the shell is up); answer from here.
+    shared->first(std::move(shared->second));
+  }
+}
 
-// Minimal table until the full dispatcher lands.
-bool invoke_handler(const std::string& command, const Json&, Reply reply) {
-  if (command == "get_app_version") {
-    reply(CommandResult(Json(kVersion)));
+}  // namespace
+
+void set_main_poster(MainPoster poster) {
+  std::lock_guard<std::mutex> g(g_poster_mutex);
+  g_poster = std::move(poster);
+}
+
+bool invoke_handler(const std::string& command, const Json& args, Reply reply) {
+  const CommandSpec* spec = find_command(command);
+  if (spec == nullptr) return false;
+  if (spec->runs == Runs::Inline) {
+    reply(run_command(*spec, args));
     return true;
   }
-  return false;
+  TaskPool::shared().spawn([spec, args, reply = std::move(reply)]() mutable {
+    post_reply(std::move(reply), run_command(*spec, args));
+  });
+  return true;
 }
 
 }  // namespace vesk

@@ -8,7 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/setup.h"
-#include "common/clock.h"
+#include "common/local_time.h"
 #include "db/settings_store.h"
 #include "support/temp_dir.h"
 
@@ -67,8 +67,8 @@ class Peek {
 
 class SetupTest : public ::testing::Test {
  protected:
-  void SetUp() override { clear_app_state(); }
-  void TearDown() override { clear_app_state(); }
+  void SetUp() override { register_app_state(nullptr); }
+  void TearDown() override { register_app_state(nullptr); }
 
   Result<void> run_setup() { return setup(host_, ctx_); }
   fs::path data_dir() const { return roaming_.path() / ctx_.config.identifier; }
@@ -114,10 +114,10 @@ TEST_F(SetupTest, FirstStartCreatesEverythingAndLogsNothing) {
   EXPECT_TRUE(db.rows("SELECT message FROM error_logs").empty());
   EXPECT_EQ(db.rows("SELECT key || '=' || value FROM settings"), std::vector<std::string>{"last_run_version=2.1.0"});
 
-  AppState* state = registered_app_state();
+  std::shared_ptr<AppState> state = find_app_state();
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->installation_id.size(), 32u);
-  auto pin = state->pin_state.lock();
+  auto pin = state->lock_pin_state();
   ASSERT_TRUE(pin.ok());
   EXPECT_EQ(pin.value()->fail_count, 0u);
   EXPECT_EQ(pin.value()->locked_until, 0);
@@ -138,7 +138,7 @@ TEST_F(SetupTest, OlderDatabaseIsCopiedAndGainsIsCancelled) {
   }
 
   // The second start finds the column and the version in place: no new copy, nothing logged.
-  clear_app_state();
+  register_app_state(nullptr);
   ASSERT_TRUE(run_setup().ok());
   EXPECT_EQ(files(), names);
   Peek db(db_file());
@@ -154,7 +154,7 @@ TEST_F(SetupTest, NotADatabaseEndsStartUpAndLeavesNoCopy) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "file is not a database");
   EXPECT_EQ(files(), std::set<std::string>{"vesk.sqlite"});
-  EXPECT_EQ(registered_app_state(), nullptr);
+  EXPECT_EQ(find_app_state(), nullptr);
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"autostart", "data dir"}));
 }
 
@@ -166,7 +166,7 @@ TEST_F(SetupTest, DuplicateChequeNumbersEndStartUpAtTheUniqueIndex) {
   auto r = run_setup();
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("UNIQUE constraint failed"), std::string::npos) << r.error();
-  EXPECT_EQ(registered_app_state(), nullptr);
+  EXPECT_EQ(find_app_state(), nullptr);
 }
 
 TEST_F(SetupTest, DataFolderFailuresStopStartUp) {
@@ -180,7 +180,7 @@ TEST_F(SetupTest, DataFolderFailuresStopStartUp) {
   r = setup(blocked, ctx_);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "create app data");
-  EXPECT_EQ(registered_app_state(), nullptr);
+  EXPECT_EQ(find_app_state(), nullptr);
 }
 
 TEST_F(SetupTest, TrayFailureEndsStartUp) {
@@ -205,16 +205,16 @@ TEST_F(SetupTest, LoadsTheLockOutState) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fail_count) + " / " + c.locked_until);
-    clear_app_state();
+    register_app_state(nullptr);
     make_old_database("2.1.0");
     Peek(db_file()).exec(std::string("INSERT INTO settings VALUES ('master_pin_fail_count', '") + c.fail_count +
                          "'), ('master_pin_locked_until', '" + c.locked_until + "');");
     ASSERT_TRUE(run_setup().ok());
-    auto pin = registered_app_state()->pin_state.lock();
+    auto pin = find_app_state()->lock_pin_state();
     ASSERT_TRUE(pin.ok());
     EXPECT_EQ(pin.value()->fail_count, c.want_count);
     EXPECT_EQ(pin.value()->locked_until, c.want_until);
-    clear_app_state();
+    register_app_state(nullptr);
     fs::remove_all(data_dir());
   }
 }
@@ -245,7 +245,7 @@ TEST_F(SetupTest, FailedPreUpdateCopyIsLoggedAfterTheMigrations) {
   // Block every name the copy could take in the next few seconds with a folder of that name.
   const auto now = std::chrono::system_clock::now();
   for (int s = 0; s < 5; ++s) {
-    const std::string stamp = format_local_time(now + std::chrono::seconds(s), "%Y%m%d_%H%M%S");
+    const std::string stamp = local_time_text(kFileStampFormat, now + std::chrono::seconds(s));
     fs::create_directories(data_dir() / ("vesk_pre_update_2.0.3_to_2.1.0_" + stamp + ".sqlite") / "busy");
   }
   ASSERT_TRUE(run_setup().ok());
@@ -258,28 +258,21 @@ TEST_F(SetupTest, FailedPreUpdateCopyIsLoggedAfterTheMigrations) {
 }
 
 TEST(AppStateLocks, AHolderThatThrowsMakesTheLockUnusable) {
-  Guarded<PinState> pin(PinState{}, kPinStateUnavailable);
+  Guarded<PinState> pin(PinState{});
   {
-    auto held = pin.lock();
+    auto held = pin.lock(kPinStateUnavailable);
     ASSERT_TRUE(held.ok());
     held.value()->fail_count = 2;
   }
   try {
-    auto held = pin.lock();
+    auto held = pin.lock(kPinStateUnavailable);
     held.value()->fail_count = 3;
     throw std::runtime_error("failed halfway");
   } catch (const std::runtime_error&) {
   }
-  auto again = pin.lock();
+  auto again = pin.lock(kPinStateUnavailable);
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error(), "PIN state unavailable");
-}
-
-TEST(AppStateLocks, MissingStateAnswersAClearError) {
-  clear_app_state();
-  auto state = require_app_state();
-  ASSERT_FALSE(state.ok());
-  EXPECT_EQ(state.error(), kAppStateMissing);
 }
 
 }  // namespace

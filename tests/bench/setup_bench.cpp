@@ -74,7 +74,7 @@ bool fill_register(const fs::path& file, int cheques) {
 }
 
 double time_setup_ms(SetupHost& host, const AppContext& ctx) {
-  clear_app_state();
+  register_app_state(nullptr);
   const auto start = std::chrono::steady_clock::now();
   auto r = setup(host, ctx);
   const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -97,18 +97,18 @@ int main(int argc, char** argv) {
   const fs::path db = data / "vesk.sqlite";
 
   time_setup_ms(host, ctx);  // creates the schema
-  clear_app_state();
+  register_app_state(nullptr);
   if (!fill_register(db, cheques)) return 1;
   std::printf("register: %d cheques, %.1f MiB\n", cheques, fs::file_size(db) / 1048576.0);
 
   double normal = 0, updated = 0;
   for (int i = 0; i < rounds; ++i) normal += time_setup_ms(host, ctx);
   for (int i = 0; i < rounds; ++i) {
-    clear_app_state();
+    register_app_state(nullptr);
     if (!exec(db, "UPDATE settings SET value = '2.0.3' WHERE key = 'last_run_version'")) return 1;
     updated += time_setup_ms(host, ctx);
   }
-  clear_app_state();
+  register_app_state(nullptr);
   std::printf("setup, normal start: %.1f ms (mean of %d)\n", normal / rounds, rounds);
   std::printf("setup, first start after an update (with the pre-update copy): %.1f ms (mean of %d)\n", updated / rounds,
               rounds);

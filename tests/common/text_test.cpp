@@ -17,6 +17,8 @@ TEST(TrimUnicode, RemovesUnicodeWhiteSpaceAtBothEnds) {
       {"a b", "a b"},
       {"   ", ""},
       {"\xff ", "\xff"},  // a stray byte stops the trim
+      {"\xe2\x80\x83name\xe2\x80\xa8", "name"},  // em space, line separator
+      {"\xe0\xb6\x85\xe0\xb7\x8f ", "\xe0\xb6\x85\xe0\xb7\x8f"},  // Sinhala text before a blank
   };
   for (const auto& c : cases) EXPECT_EQ(trim_unicode(c.in), c.out) << c.in;
 }
@@ -30,6 +32,13 @@ TEST(Utf8Lossy, ReplacesEachIllFormedPartOnce) {
   // Surrogates and overlong forms are not characters.
   EXPECT_EQ(utf8_lossy("\xed\xa0\x80"), "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
   EXPECT_EQ(utf8_lossy("\xc0\xaf"), "\xef\xbf\xbd\xef\xbf\xbd");
+}
+
+TEST(AsciiLower, FoldsOnlyAtoZ) {
+  EXPECT_EQ(ascii_lower("Saved_PAYEES"), "saved_payees");
+  EXPECT_EQ(ascii_lower("\xc3\x89T\xc3\x89"), "\xc3\x89t\xc3\x89");  // the accented capital stays
+  EXPECT_TRUE(ascii_iequals("AXIX Bank", "axix bank"));
+  EXPECT_FALSE(ascii_iequals("AXIX Bank", "axix bank "));
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
 import App from './app/App';
+import { startPage } from './shell/startup';
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);
+// The stored remote profiles are not loaded yet: pass their start-up load as
+// `loadRemoteProfiles` once the remote-profile store exists, and the first render waits for it.
+void startPage(document.getElementById('root')!, App, {
+  automation: navigator.webdriver === true,
+});

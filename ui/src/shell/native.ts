@@ -15,9 +15,8 @@ export const appWindow = {
   isMaximized: () => call<boolean>('window', 'is_maximized'),
   isMinimized: () => call<boolean>('window', 'is_minimized'),
   isVisible: () => call<boolean>('window', 'is_visible'),
+  // Edge resizing needs no call: the shell resizes the frameless window from its outer pixels.
   startDragging: () => call<null>('window', 'start_dragging'),
-  // Edge resizing of the frameless window; edge is one of n, s, e, w, ne, nw, se, sw.
-  startResizeDragging: (edge: string) => call<null>('window', 'start_resize_dragging', { edge }),
 };
 
 // ---- events from the back end ----
@@ -69,6 +68,12 @@ export const notification = {
 // ---- process ----
 export const processControl = {
   relaunch: () => call<null>('process', 'restart'),
+};
+
+// ---- printing ----
+export const printing = {
+  // The system print dialog for the page, on paper of the given size (portrait, as it feeds).
+  printDialog: (page: { pageWidthMm: number; pageHeightMm: number }) => call<null>('printing', 'print_dialog', page),
 };
 
 // ---- clipboard ----

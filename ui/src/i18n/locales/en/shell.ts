@@ -1,5 +1,32 @@
-// Texts of the page shell.
+// Texts of the page shell: shared captions, widgets, error boundary, shortcut map.
 const table: Record<string, string> = {
-  appName: 'Vesk',
+  btnOk: 'OK',
+  btnCancel: 'Cancel',
+  btnClose: 'Close',
+  printCheque: 'Print Cheque',
+  search: 'Search...',
+  noResults: 'No results found',
+  clear: 'Clear',
+  today: 'Today',
+  uiErrorTitle: 'Something went wrong',
+  uiErrorMsg:
+    'Part of the app ran into a problem. Your data is safe. Press Reload to continue. If it keeps happening, contact Orvantix support.',
+  btnReload: 'Reload',
+  shortcutsTitle: 'Keyboard Shortcuts Reference Map',
+  shortcutCatNavigation: 'Form Navigation & Selection',
+  shortcutBank: 'Select Bank Dropdown',
+  shortcutDirectOrders: 'Direct Orders Focus',
+  shortcutNextField: 'Next Input Field',
+  shortcutPrevField: 'Previous Input Field',
+  shortcutToggle: 'Toggle Checkbox / Move Option',
+  shortcutCatCheque: 'Cheque Actions',
+  shortcutPrint: 'Print Cheque',
+  shortcutClear: 'Clear Cheque Form',
+  shortcutCatModals: 'Modals & Management',
+  shortcutReports: 'Reports & Saved Payees',
+  shortcutSettings: 'Bank Alignment & Settings',
+  shortcutCloseModal: 'Close Open Window / Popup',
+  shortcutTip: 'Tip: Press Esc anytime to close this map.',
+  btnGotIt: 'Got it',
 };
 export default table;

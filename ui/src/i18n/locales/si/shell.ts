@@ -1,5 +1,32 @@
-// Texts of the page shell.
+// Texts of the page shell: shared captions, widgets, error boundary, shortcut map.
 const table: Record<string, string> = {
-  appName: 'වෙස්ක්',
+  btnOk: 'හරි',
+  btnCancel: 'අවලංගු කරන්න',
+  btnClose: 'වසන්න',
+  printCheque: 'චෙක්පත මුද්‍රණය කරන්න',
+  search: 'සොයන්න...',
+  noResults: 'ප්‍රතිඵල හමු නොවීය',
+  clear: 'හිස් කරන්න',
+  today: 'අද',
+  uiErrorTitle: 'යම් දෝෂයක් සිදු විය',
+  uiErrorMsg:
+    'යෙදුමේ කොටසක ගැටලුවක් ඇති විය. ඔබගේ දත්ත ආරක්ෂිතයි. ඉදිරියට යාමට "නැවත පූරණය" ඔබන්න. මෙය දිගටම සිදු වුවහොත්, Orvantix සහාය අමතන්න.',
+  btnReload: 'නැවත පූරණය',
+  shortcutsTitle: 'යතුරුපුවරු කෙටිමං සිතියම',
+  shortcutCatNavigation: 'පෝරම සංචලනය සහ තේරීම',
+  shortcutBank: 'බැංකු ලැයිස්තුව තෝරන්න',
+  shortcutDirectOrders: 'සෘජු නියෝග වෙත යොමු වන්න',
+  shortcutNextField: 'ඊළඟ ආදාන ක්ෂේත්‍රය',
+  shortcutPrevField: 'පෙර ආදාන ක්ෂේත්‍රය',
+  shortcutToggle: 'සලකුණු කොටුව මාරු කරන්න / විකල්පය ගෙන යන්න',
+  shortcutCatCheque: 'චෙක්පත් ක්‍රියා',
+  shortcutPrint: 'චෙක්පත මුද්‍රණය කරන්න',
+  shortcutClear: 'චෙක්පත් පෝරමය හිස් කරන්න',
+  shortcutCatModals: 'කවුළු සහ කළමනාකරණය',
+  shortcutReports: 'වාර්තා සහ සුරැකි ලාභීන්',
+  shortcutSettings: 'බැංකු පෙළගැස්ම සහ සැකසුම්',
+  shortcutCloseModal: 'විවෘත කවුළුව / උත්පතනය වසන්න',
+  shortcutTip: 'ඉඟිය: මෙම සිතියම වැසීමට ඕනෑම වේලාවක Esc ඔබන්න.',
+  btnGotIt: 'තේරුණා',
 };
 export default table;

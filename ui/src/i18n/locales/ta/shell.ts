@@ -1,5 +1,32 @@
-// Texts of the page shell.
+// Texts of the page shell: shared captions, widgets, error boundary, shortcut map.
 const table: Record<string, string> = {
-  appName: 'வெஸ்க்',
+  btnOk: 'சரி',
+  btnCancel: 'ரத்துசெய்',
+  btnClose: 'மூடு',
+  printCheque: 'காசோலையை அச்சிடு',
+  search: 'தேடு...',
+  noResults: 'முடிவுகள் எதுவும் கிடைக்கவில்லை',
+  clear: 'அழி',
+  today: 'இன்று',
+  uiErrorTitle: 'ஏதோ தவறு நடந்தது',
+  uiErrorMsg:
+    'பயன்பாட்டின் ஒரு பகுதியில் சிக்கல் ஏற்பட்டது. உங்கள் தரவு பாதுகாப்பாக உள்ளது. தொடர "மீண்டும் ஏற்று" என்பதை அழுத்தவும். இது தொடர்ந்து நடந்தால், Orvantix ஆதரவைத் தொடர்பு கொள்ளவும்.',
+  btnReload: 'மீண்டும் ஏற்று',
+  shortcutsTitle: 'விசைப்பலகை குறுக்குவழி வரைபடம்',
+  shortcutCatNavigation: 'படிவ வழிசெலுத்தல் & தேர்வு',
+  shortcutBank: 'வங்கி பட்டியலைத் தேர்ந்தெடு',
+  shortcutDirectOrders: 'நேரடி ஆணைகளுக்குச் செல்',
+  shortcutNextField: 'அடுத்த உள்ளீட்டுப் புலம்',
+  shortcutPrevField: 'முந்தைய உள்ளீட்டுப் புலம்',
+  shortcutToggle: 'தேர்வுப்பெட்டியை மாற்று / விருப்பத்தை நகர்த்து',
+  shortcutCatCheque: 'காசோலை செயல்கள்',
+  shortcutPrint: 'காசோலையை அச்சிடு',
+  shortcutClear: 'காசோலை படிவத்தை அழி',
+  shortcutCatModals: 'சாளரங்கள் & மேலாண்மை',
+  shortcutReports: 'அறிக்கைகள் & சேமித்த பெறுநர்கள்',
+  shortcutSettings: 'வங்கி சீரமைப்பு & அமைப்புகள்',
+  shortcutCloseModal: 'திறந்த சாளரம் / பாப்அப்பை மூடு',
+  shortcutTip: 'குறிப்பு: இந்த வரைபடத்தை மூட எப்போது வேண்டுமானாலும் Esc ஐ அழுத்தவும்.',
+  btnGotIt: 'புரிந்தது',
 };
 export default table;

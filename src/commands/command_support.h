@@ -1,0 +1,32 @@
+#pragma once
+// What command bodies share: reaching AppState, the database lock, and the answer of a command
+// whose feature is not built yet.
+#include <memory>
+#include <utility>
+
+#include "app/app_state.h"
+#include "commands/command_args.h"
+
+namespace vesk {
+
+// The error text when a command runs before setup registered AppState.
+inline constexpr const char* kStateNotReady = "The application state is not ready yet";
+
+// AppState, or kStateNotReady.
+Result<std::shared_ptr<AppState>> obtain_app_state();
+
+// "Command <name> is not available yet": never a pretend success.
+CommandResult not_available(const CommandArgs& args);
+
+// Obtains AppState, takes the db lock ("Database unavailable") and runs fn(Db&) -> CommandResult
+// with the lock held; it is released when fn returns.
+template <class Fn>
+CommandResult with_db(Fn&& fn) {
+  auto state = obtain_app_state();
+  if (!state) return make_error(state.error());
+  auto db = state.value()->lock_db();
+  if (!db) return make_error(db.error());
+  return std::forward<Fn>(fn)(*db.value());
+}
+
+}  // namespace vesk

@@ -1,0 +1,34 @@
+#pragma once
+// The fixed table of the page's commands: name, where the body runs, the arguments in reading
+// order, and the body.
+//
+// Plugging in a feature: each feature owns one file of bodies (declared in commands/bodies.h,
+// e.g. cheque_commands.cpp). A body receives the checked arguments and returns the JSON result
+// or an error text; it obtains AppState itself after the arguments (commands/command_support.h).
+// Bodies that are not built yet answer not_available(). The table itself does not change when a
+// body is filled in.
+#include <span>
+#include <string_view>
+
+#include "commands/command_args.h"
+
+namespace vesk {
+
+using CommandBody = CommandResult (*)(const CommandArgs& args);
+
+enum class Runs { Inline, Task };
+
+struct CommandSpec {
+  std::string_view name;
+  Runs runs;
+  std::span<const ArgSpec> args;
+  CommandBody body;
+};
+
+// All 44 commands in matching order.
+std::span<const CommandSpec> command_table();
+
+// The first entry whose name has the same bytes; null when the name is not ours.
+const CommandSpec* find_command(std::string_view name);
+
+}  // namespace vesk

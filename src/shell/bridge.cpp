@@ -1,0 +1,108 @@
+#include "shell/bridge.h"
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace vesk {
+
+std::string draw_invoke_key() {
+  if (sodium_init() < 0) throw std::runtime_error("the secure random source is not available");
+  unsigned char raw[32];
+  randombytes_buf(raw, sizeof raw);
+  char hex[sizeof raw * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
+  sodium_memzero(raw, sizeof raw);
+  return hex;
+}
+
+bool is_own_page_uri(std::string_view uri) {
+  const std::string origin = kPageOrigin;
+  if (uri.substr(0, origin.size()) != origin) return false;
+  // "vesk://localhost.evil/" or "vesk://localhost:8080/" are other origins.
+  return uri.size() == origin.size() || uri[origin.size()] == '/';
+}
+
+Result<BridgeMessage> read_bridge_message(const nlohmann::json& message, std::string_view key) {
+  if (!message.is_object()) return make_error("Invalid message to the program");
+  auto k = message.find("key");
+  bool key_ok = false;
+  if (k != message.end() && k->is_string()) {
+    const auto& given = k->get_ref<const std::string&>();
+    key_ok = given.size() == key.size() && !key.empty() &&
+             sodium_memcmp(given.data(), key.data(), key.size()) == 0;
+  }
+  if (!key_ok) return make_error("The invoke key of the message is missing or wrong");
+  auto c = message.find("command");
+  if (c == message.end() || !c->is_string() || c->get_ref<const std::string&>().empty())
+    return make_error("Invalid message to the program: no command name");
+  BridgeMessage out{c->get<std::string>(), nlohmann::json::object()};
+  auto a = message.find("args");
+  if (a != message.end() && !a->is_null()) {
+    if (!a->is_object()) return make_error("Invalid message to the program: the arguments are not an object");
+    out.args = *a;
+  }
+  return out;
+}
+
+std::string json_text(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string injected_script(std::string_view key) {
+  std::string script = R"JS((() => {
+  'use strict';
+  if (window.__VESK_IPC__) return;
+  const key = )JS";
+  script += json_text(std::string(key));
+  script += R"JS(;
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.)JS";
+  script += kBridgeHandlerName;
+  script += R"JS(;
+  const listeners = new Map();
+  const errorText = (e) => (e !== null && typeof e === 'object' && 'message' in e ? String(e.message) : String(e));
+  const ipc = Object.freeze({
+    invoke(command, args) {
+      if (!handler) return Promise.reject('The program bridge is not available');
+      let sent;
+      try {
+        sent = handler.postMessage({ key, command: String(command), args: args === undefined ? {} : args });
+      } catch (e) {
+        return Promise.reject(errorText(e));
+      }
+      return Promise.resolve(sent).then(
+        (text) => (typeof text === 'string' ? JSON.parse(text) : text),
+        (e) => { throw errorText(e); });
+    },
+    listen(event, fn) {
+      const name = String(event);
+      let set = listeners.get(name);
+      if (!set) { set = new Set(); listeners.set(name, set); }
+      const entry = (payload) => fn(payload);
+      set.add(entry);
+      return () => { set.delete(entry); };
+    },
+  });
+  const emit = (event, payload) => {
+    const set = listeners.get(event);
+    if (!set) return;
+    for (const fn of [...set]) {
+      try { fn(payload); } catch (e) { console.error(e); }
+    }
+  };
+  const fixed = { enumerable: false, configurable: false, writable: false };
+  Object.defineProperty(window, '__VESK_IPC__', { value: ipc, ...fixed });
+  Object.defineProperty(window, '__VESK_EMIT__', { value: emit, ...fixed });
+})();
+)JS";
+  return script;
+}
+
+std::string event_script(std::string_view event, const nlohmann::json& payload) {
+  return "window.__VESK_EMIT__ && window.__VESK_EMIT__(" + json_text(std::string(event)) + ", " + json_text(payload) +
+         ");";
+}
+
+std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
+
+}  // namespace vesk

@@ -1,0 +1,44 @@
+#pragma once
+// The command bridge between the page and the program, free of any web-view API: the invoke
+// key, the injected script, the check of every incoming message and the event script.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "common/result.h"
+
+namespace vesk {
+
+// Our own pages are served from this scheme and host only.
+inline constexpr const char* kPageScheme = "vesk";
+inline constexpr const char* kPageOrigin = "vesk://localhost";
+// The name of the script message handler the injected script posts to.
+inline constexpr const char* kBridgeHandlerName = "vesk";
+
+struct BridgeMessage {
+  std::string command;
+  nlohmann::json args;  // always an object
+};
+
+// A fresh key from the OS's secure random source (64 hex digits). Drawn once per start.
+std::string draw_invoke_key();
+
+// True for a page URI of our own scheme and host ("vesk://localhost/..."); false for anything else.
+bool is_own_page_uri(std::string_view uri);
+
+// Checks the key (constant time) and the shape {key, command, args}. Refusals carry a text for the page.
+Result<BridgeMessage> read_bridge_message(const nlohmann::json& message, std::string_view key);
+
+// Defines window.__VESK_IPC__ {invoke, listen} for the page, carrying `key`.
+std::string injected_script(std::string_view key);
+
+// A script that hands `payload` to the page's listeners of `event`.
+std::string event_script(std::string_view event, const nlohmann::json& payload);
+
+// JSON text of a value; invalid UTF-8 is replaced rather than thrown on.
+std::string json_text(const nlohmann::json& value);
+
+std::string command_not_found(std::string_view name);
+
+}  // namespace vesk

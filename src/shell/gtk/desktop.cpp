@@ -1,0 +1,485 @@
+// The desktop shell on GTK 3 + WebKitGTK: the window "main", our page scheme, the bridge, the
+// single-instance hand-over, automation for WebKitWebDriver, and the set-up host. Main thread.
+#include "shell/desktop.h"
+
+#include <gtk/gtk.h>
+#include <glib-unix.h>
+#include <libsoup/soup.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include "app/tray.h"
+#include "app/window_events.h"
+#include "commands/invoke.h"
+#include "platform/autostart.h"
+#include "platform/known_folders.h"
+#include "platform/package_installer.h"
+#include "shell/bridge.h"
+#include "shell/builtins.h"
+#include "shell/gtk/desktop_services.h"
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/main_view.h"
+#include "shell/gtk/silent_print.h"
+#include "shell/gtk/tray_indicator.h"
+#include "shell/page_server.h"
+#include "shell/single_instance.h"
+
+namespace vesk {
+
+namespace {
+
+WebKitWebView* g_main_view = nullptr;
+GtkWindow* g_main_window = nullptr;
+
+constexpr int kResizeBorder = 6;
+
+// One page call: answers exactly once, also when dropped unanswered.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~PendingReply() {
+    if (reply_) answer(make_error("The command ended without an answer"));
+    g_object_unref(context_);
+  }
+  void answer(const CommandResult& result) {
+    if (!reply_) return;
+    if (result.ok()) {
+      GObjectPtr<JSCValue> v(jsc_value_new_string(context_, json_text(result.value()).c_str()));
+      webkit_script_message_reply_return_value(reply_, v.get());
+    } else {
+      webkit_script_message_reply_return_error_message(reply_, result.error().c_str());
+    }
+    webkit_script_message_reply_unref(reply_);
+    reply_ = nullptr;
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+class Desktop;
+
+class MainWindow : public ShellWindow {
+ public:
+  explicit MainWindow(Desktop& d) : d_(d) {}
+  std::string label() const override { return "main"; }
+  bool unminimize() override;
+  bool show() override;
+  bool set_focus() override;
+  bool hide() override;
+  bool emit(const std::string& event, const nlohmann::json& payload) override;
+
+ private:
+  Desktop& d_;
+};
+
+class Desktop : public ShellApp, public SetupHost {
+ public:
+  Desktop(DesktopLaunch launch, SingleInstance instance, bool automation)
+      : launch_(std::move(launch)),
+        instance_(std::move(instance)),
+        automation_(automation),
+        main_(*this),
+        files_(launch_.ctx.access.global_scopes, local_app_data_dir().value_or("/nonexistent")),
+        fetcher_(std::string(kProductWord) + "/" + launch_.ctx.config.version),
+        updater_(launch_.ctx.config.plugins.value("updater", nlohmann::ordered_json::object()),
+                 launch_.ctx.config.version, fetcher_, installer_),
+        builtins_(launch_.ctx.access, files_, services_, updater_, launch_.ctx.config.product_name,
+                  launch_.ctx.config.version, launch_.ctx.config.identifier) {}
+
+  int start();
+
+  // ShellApp
+  std::vector<ShellWindow*> windows() override {
+    if (!window_) return {};
+    return {&main_};
+  }
+  void exit(int code) override {
+    exit_code_ = code;
+    gtk_main_quit();
+  }
+
+  // SetupHost
+  void enable_autostart() override {
+    auto cfg = config_dir();
+    auto program = own_program_path();
+    if (!cfg || !program) return;
+    (void)enable_autostart_entry(*cfg, launch_.ctx.config.identifier, launch_.ctx.config.product_name,
+                                 program.value());
+  }
+  std::optional<std::filesystem::path> roaming_app_data_dir() override { return vesk::roaming_app_data_dir(); }
+  Result<void> build_tray(const AppContext& ctx) override {
+    if (!ctx.default_window_icon) return make_error("the default window icon is missing from the configuration");
+    auto dir = instance_runtime_dir();
+    if (!dir) return make_error(dir.error());
+    auto tray = TrayIndicator::create(*this, *ctx.default_window_icon, dir.value(),
+                                      tray_tooltip(ctx.config.product_name, ctx.config.version));
+    if (!tray) return make_error(tray.error());
+    tray_ = std::move(tray.value());
+    return {};
+  }
+
+  GtkWindow* window() const { return GTK_WINDOW(window_); }
+  WebKitWebView* view() const { return view_; }
+
+ private:
+  friend class MainWindow;
+
+  Result<void> create_main_window();
+  void on_page_message(JSCValue* value, WebKitScriptMessageReply* reply);
+  void on_instance_message(const nlohmann::json& message);
+  void serve(WebKitURISchemeRequest* request);
+
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+    WindowEvent ev{WindowEventKind::CloseRequested};
+    hide_on_close(static_cast<Desktop*>(self)->main_, ev);
+    return ev.prevent_close;
+  }
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* e, gpointer self) {
+    static_cast<Desktop*>(self)->window_state_ = e->new_window_state;
+    return FALSE;
+  }
+  static gboolean on_button_press(GtkWidget* widget, GdkEventButton* e, gpointer self);
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    return TRUE;  // no browser context menu in the program
+  }
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+  static gboolean on_message_cb(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                gpointer self) {
+    static_cast<Desktop*>(self)->on_page_message(value, reply);
+    return TRUE;
+  }
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
+  static WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer self) {
+    return static_cast<Desktop*>(self)->view_;
+  }
+  static void on_view_close(WebKitWebView*, gpointer self) {
+    // Only an automation session closes the view; the session is over, so is the program.
+    auto* d = static_cast<Desktop*>(self);
+    if (d->automation_) d->exit(0);
+  }
+
+  DesktopLaunch launch_;
+  SingleInstance instance_;
+  bool automation_;
+  MainWindow main_;
+  FileScope files_;
+  DesktopServices services_;
+  CurlFetcher fetcher_;
+  UnavailablePackageInstaller installer_;
+  Updater updater_;
+  Builtins builtins_;
+  std::unique_ptr<TrayIndicator> tray_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitWebContext* web_context_ = nullptr;
+  GdkWindowState window_state_ = GdkWindowState(0);
+  int exit_code_ = 0;
+};
+
+bool MainWindow::unminimize() {
+  if (!d_.window_) return false;
+  gtk_window_deiconify(d_.window());
+  return true;
+}
+bool MainWindow::show() {
+  if (!d_.window_) return false;
+  gtk_widget_show(d_.window_);
+  return true;
+}
+bool MainWindow::set_focus() {
+  if (!d_.window_) return false;
+  gtk_window_present(d_.window());
+  gtk_widget_grab_focus(GTK_WIDGET(d_.view_));
+  return true;
+}
+bool MainWindow::hide() {
+  if (!d_.window_) return false;
+  gtk_widget_hide(d_.window_);
+  return true;
+}
+bool MainWindow::emit(const std::string& event, const nlohmann::json& payload) {
+  if (!d_.view_) return false;
+  webkit_web_view_evaluate_javascript(d_.view_, event_script(event, payload).c_str(), -1, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+  return true;
+}
+
+gboolean Desktop::on_button_press(GtkWidget* widget, GdkEventButton* e, gpointer self) {
+  auto* d = static_cast<Desktop*>(self);
+  if (e->type != GDK_BUTTON_PRESS || e->button != 1) return FALSE;
+  if (d->window_state_ & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) return FALSE;
+  // The window has no frame: a press on its outermost pixels resizes it.
+  const int w = gtk_widget_get_allocated_width(widget), h = gtk_widget_get_allocated_height(widget);
+  const bool left = e->x < kResizeBorder, right = e->x >= w - kResizeBorder;
+  const bool top = e->y < kResizeBorder, bottom = e->y >= h - kResizeBorder;
+  if (!(left || right || top || bottom)) return FALSE;
+  GdkWindowEdge edge = top ? (left ? GDK_WINDOW_EDGE_NORTH_WEST : right ? GDK_WINDOW_EDGE_NORTH_EAST : GDK_WINDOW_EDGE_NORTH)
+                     : bottom ? (left ? GDK_WINDOW_EDGE_SOUTH_WEST : right ? GDK_WINDOW_EDGE_SOUTH_EAST : GDK_WINDOW_EDGE_SOUTH)
+                              : (left ? GDK_WINDOW_EDGE_WEST : GDK_WINDOW_EDGE_EAST);
+  gtk_window_begin_resize_drag(d->window(), edge, static_cast<gint>(e->button), static_cast<gint>(e->x_root),
+                               static_cast<gint>(e->y_root), e->time);
+  return TRUE;
+}
+
+gboolean Desktop::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* nav = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(nav));
+  // The window shows our own pages and nothing else; links leave through the opener.
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !uri ||
+      (!is_own_page_uri(uri) && std::strncmp(uri, "about:", 6) != 0)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void Desktop::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  auto* d = static_cast<Desktop*>(self);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "vesk");
+  auto v = d->launch_.ctx.identity.version;
+  webkit_application_info_set_version(info, static_cast<guint64>(v.major), static_cast<guint64>(v.minor),
+                                      static_cast<guint64>(v.patch));
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), d);
+}
+
+void Desktop::serve(WebKitURISchemeRequest* request) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!uri || !is_own_page_uri(uri)) {
+    GErrorPtr err(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found"));
+    webkit_uri_scheme_request_finish_error(request, err.get());
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  PageResponse r = serve_page(launch_.ctx, path ? path : "/");
+  GBytes* bytes = g_bytes_new(r.body.data(), r.body.size());
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+  g_bytes_unref(bytes);
+  GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(r.body.size())));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(r.status), nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), r.content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [k, v] : r.headers) soup_message_headers_append(headers, k.c_str(), v.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void Desktop::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) {
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri || !is_own_page_uri(uri)) {
+    pending->answer(make_error("Calls are accepted only from the program's own pages"));
+    return;
+  }
+  GCharPtr text(jsc_value_to_json(value, 0));
+  auto parsed = text ? nlohmann::json::parse(text.get(), nullptr, false) : nlohmann::json();
+  auto message = read_bridge_message(parsed, launch_.invoke_key);
+  if (!message) {
+    pending->answer(make_error(message.error()));
+    return;
+  }
+  Reply answer = [pending](CommandResult result) { pending->answer(result); };
+  const std::string& name = message.value().command;
+  try {
+    if (name.rfind(kPluginPrefix, 0) == 0) {
+      builtins_.call(name, message.value().args, CallOrigin{"main", true}, answer);
+    } else if (!invoke_handler(name, message.value().args, answer)) {
+      answer(make_error(command_not_found(name)));
+    }
+  } catch (const std::exception& e) {
+    answer(make_error(e.what()));
+  } catch (...) {
+    answer(make_error("The command failed"));
+  }
+}
+
+void Desktop::on_instance_message(const nlohmann::json& message) {
+  const std::string kind = message.value("kind", std::string());
+  if (kind == "second-start") {
+    std::vector<std::string> args;
+    if (auto a = message.find("args"); a != message.end() && a->is_array())
+      for (const auto& x : *a)
+        if (x.is_string()) args.push_back(x.get<std::string>());
+    on_second_instance(*this, args, message.value("cwd", std::string()));
+  } else if (kind == "tray-menu" && automation_) {
+    // Lets the end-to-end tests choose a tray item without a tray host; only automation runs listen.
+    handle_tray_menu(*this, TrayMenuEvent{message.value("id", std::string())});
+  }
+}
+
+Result<void> Desktop::create_main_window() {
+  const MainWindowSettings* settings = nullptr;
+  for (const auto& w : launch_.ctx.config.windows)
+    if (w.label == "main") settings = &w;
+  if (!settings) return make_error("the configuration has no window \"main\"");
+
+  auto profile = web_view_profile_dir(launch_.ctx.config.identifier);
+  if (!profile) return make_error("the web view's data folder is unknown (no HOME or XDG_DATA_HOME)");
+  const std::string data_dir = (*profile / "data").string(), cache_dir = (*profile / "cache").string();
+  GObjectPtr<WebKitWebsiteDataManager> manager(WEBKIT_WEBSITE_DATA_MANAGER(
+      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data_dir.c_str(), "base-cache-directory",
+                   cache_dir.c_str(), nullptr)));
+  web_context_ = webkit_web_context_new_with_website_data_manager(manager.get());
+  webkit_web_context_register_uri_scheme(
+      web_context_, kPageScheme, [](WebKitURISchemeRequest* r, gpointer self) { static_cast<Desktop*>(self)->serve(r); },
+      this, nullptr);
+  if (automation_) {
+    webkit_web_context_set_automation_allowed(web_context_, TRUE);
+    g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started), this);
+  }
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, (std::string("script-message-with-reply-received::") + kBridgeHandlerName).c_str(),
+                   G_CALLBACK(on_message_cb), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName, nullptr);
+  const std::string own_pages = std::string(kPageOrigin) + "/*";
+  const char* allow[] = {own_pages.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(injected_script(launch_.invoke_key).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
+                                       content, "is-controlled-by-automation", automation_ ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
+  WebKitSettings* ws = webkit_web_view_get_settings(view_);
+  webkit_settings_set_enable_developer_extras(ws, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(ws, FALSE);
+  if (automation_) webkit_settings_set_enable_write_console_messages_to_stdout(ws, TRUE);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(window(), settings->title.c_str());
+  gtk_window_set_decorated(window(), settings->decorations ? TRUE : FALSE);
+  gtk_window_set_default_size(window(), static_cast<gint>(settings->width), static_cast<gint>(settings->height));
+  if (const auto& icon = launch_.ctx.default_window_icon; icon && icon->rgba.size() == 4u * icon->width_px * icon->height_px) {
+    GObjectPtr<GdkPixbuf> pix(gdk_pixbuf_new_from_data(icon->rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                       static_cast<int>(icon->width_px), static_cast<int>(icon->height_px),
+                                                       static_cast<int>(icon->width_px * 4), nullptr, nullptr));
+    gtk_window_set_icon(window(), pix.get());
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(on_window_state), this);
+  if (settings->maximized) gtk_window_maximize(window());
+  g_main_window = window();
+  g_main_view = view_;
+  install_silent_printing(view_);
+
+  const std::string url = std::string(kPageOrigin) + "/" + settings->url;
+  webkit_web_view_load_uri(view_, url.c_str());
+  // Shown at every start, "--minimized" included.
+  gtk_widget_show_all(window_);
+  gtk_window_present(window());
+  return {};
+}
+
+int Desktop::start() {
+  set_main_poster([](std::function<void()> fn) { post_to_main(std::move(fn)); });
+  g_unix_fd_add(
+      instance_.listen_fd(), G_IO_IN,
+      [](gint, GIOCondition, gpointer self) -> gboolean {
+        auto* d = static_cast<Desktop*>(self);
+        if (auto message = d->instance_.accept_message()) d->on_instance_message(*message);
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+
+  if (auto created = create_main_window(); !created) {
+    std::fprintf(stderr, "error while setting up the application: %s\n", created.error().c_str());
+    return 1;
+  }
+  if (launch_.setup) {
+    Result<void> done = make_error("setup did not run");
+    try {
+      done = launch_.setup(*this, launch_.ctx);
+    } catch (const std::exception& e) {
+      done = make_error(e.what());
+    }
+    if (!done) {
+      std::fprintf(stderr, "error while setting up the application: %s\n", done.error().c_str());
+      return 1;
+    }
+  } else {
+    // Until the start-up routine is linked in, the shell's own steps of it run here.
+    enable_autostart();
+    if (auto tray = build_tray(launch_.ctx); !tray) {
+      std::fprintf(stderr, "error while setting up the application: %s\n", tray.error().c_str());
+      return 1;
+    }
+  }
+  gtk_main();
+  return exit_code_;
+}
+
+}  // namespace
+
+void post_to_main(std::function<void()> fn) {
+  auto* job = new std::function<void()>(std::move(fn));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer p) -> gboolean {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+      },
+      job, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
+WebKitWebView* main_web_view() { return g_main_view; }
+GtkWindow* main_gtk_window() { return g_main_window; }
+
+int run_desktop(DesktopLaunch launch) {
+  const char* automation_var = std::getenv(kAutomationVariable);
+  const bool automation = automation_var && std::strcmp(automation_var, "1") == 0;
+
+  // Single instance, before anything touches the display or the database.
+  auto dir = instance_runtime_dir();
+  if (!dir) {
+    std::fprintf(stderr, "error while running Vesk: %s\n", dir.error().c_str());
+    return 1;
+  }
+  auto instance = SingleInstance::acquire(dir.value(), launch.ctx.config.identifier,
+                                          second_start_message(launch.argc, launch.argv));
+  if (!instance) {
+    std::fprintf(stderr, "error while running Vesk: %s\n", instance.error().c_str());
+    return 1;
+  }
+  if (instance.value().handed_over()) return 0;
+
+  std::vector<std::string> original_args(launch.argv, launch.argv + launch.argc);
+  if (!gtk_init_check(&launch.argc, &launch.argv)) {
+    std::fprintf(stderr, "error while running Vesk: cannot open the display\n");
+    return 1;
+  }
+  DesktopServices::set_restart_arguments(std::move(original_args));
+  auto desktop = std::make_unique<Desktop>(std::move(launch), std::move(instance.value()), automation);
+  int code = desktop->start();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // No clean-up of our own: worker threads may still hold state, so the process just ends.
+  _exit(code);
+}
+
+}  // namespace vesk

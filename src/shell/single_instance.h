@@ -1,0 +1,50 @@
+#pragma once
+// One running instance per user: a lock file elects the first process, which listens on a Unix
+// socket beside it; a later start hands its message over through the socket and exits.
+// POSIX only, no desktop API.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "common/result.h"
+
+namespace vesk {
+
+// $XDG_RUNTIME_DIR when usable, else a private folder (0700, ours) under the temp folder.
+Result<std::filesystem::path> instance_runtime_dir();
+
+// The second start's message: {"kind":"second-start","args":[...],"cwd":"..."}.
+nlohmann::json second_start_message(int argc, char** argv);
+
+class SingleInstance {
+ public:
+  SingleInstance(SingleInstance&&) noexcept;
+  SingleInstance& operator=(SingleInstance&&) = delete;
+  ~SingleInstance();
+
+  // Becomes the running instance, or, when one runs already, hands `message` over to it.
+  // `handed_over()` then tells the caller to exit.
+  static Result<SingleInstance> acquire(const std::filesystem::path& dir, const std::string& name,
+                                        const nlohmann::json& message);
+
+  bool handed_over() const { return listen_fd_ < 0; }
+  int listen_fd() const { return listen_fd_; }
+  const std::filesystem::path& socket_path() const { return socket_; }
+
+  // Accepts one waiting connection from our own user and reads its one-line JSON message.
+  std::optional<nlohmann::json> accept_message() const;
+
+  // Sends one message to the running instance at `socket` and waits for its acknowledgement.
+  static Result<void> send(const std::filesystem::path& socket, const nlohmann::json& message);
+
+ private:
+  SingleInstance(int lock_fd, int listen_fd, std::filesystem::path socket)
+      : lock_fd_(lock_fd), listen_fd_(listen_fd), socket_(std::move(socket)) {}
+  int lock_fd_ = -1;
+  int listen_fd_ = -1;
+  std::filesystem::path socket_;
+};
+
+}  // namespace vesk

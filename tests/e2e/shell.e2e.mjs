@@ -1,0 +1,174 @@
+// The real program: its page under the production policy, the bridge and its key, built-in
+// commands against the grants, hiding on close, the second start, the tray's items.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+
+import {
+  binary,
+  isRunning,
+  killTree,
+  sendToInstance,
+  startApp,
+  startEnvironment,
+  startProcess,
+  waitFor,
+  withTimeout,
+} from './harness.mjs';
+
+const PNG_1X1 =
+  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==';
+
+describe('the program driven through WebKitWebDriver', () => {
+  let env;
+  let app;
+  before(async () => {
+    env = await startEnvironment();
+    app = await startApp(env, { args: ['--minimized'] });
+  });
+  after(async () => {
+    await app?.stop();
+    await env?.stop();
+  });
+
+  test('the page runs under the production policy: no inline script, data: images show', async () => {
+    const r = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+      window.__inlineRan = false;
+      const s = document.createElement('script');
+      s.textContent = 'window.__inlineRan = true;';
+      document.head.appendChild(s);
+      const img = new Image();
+      const finish = (width) => setTimeout(() => done({ inline: window.__inlineRan, width, violations }), 100);
+      img.onload = () => finish(img.naturalWidth);
+      img.onerror = () => finish(-1);
+      img.src = '${PNG_1X1}';`);
+    assert.equal(r.inline, false);
+    assert.ok(r.violations.some((d) => d.startsWith('script-src')), JSON.stringify(r.violations));
+    assert.equal(r.width, 1);
+  });
+
+  test('the page is served with its policy header: script hashes added, style-src unchanged', async () => {
+    const policy = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      fetch('/index.html').then((r) => done(r.headers.get('content-security-policy')), (e) => done(String(e)));`);
+    const directives = Object.fromEntries(policy.split('; ').map((d) => [d.split(' ')[0], d.slice(d.indexOf(' ') + 1)]));
+    assert.equal(directives['style-src'], "'self' 'unsafe-inline'");
+    assert.match(directives['script-src'], /^'self'( 'sha256-[A-Za-z0-9+/]{43}=')+$/);
+    assert.equal(directives['connect-src'], "'self' ipc: http://ipc.localhost");
+    const missing = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      fetch('/no-such-file.js').then((r) => done(r.status), (e) => done(String(e)));`);
+    assert.equal(missing, 404);
+  });
+
+  test('the bridge answers our commands and names unknown ones', async () => {
+    assert.deepEqual(await app.invoke('get_app_version'), { ok: '2.1.0' });
+    assert.deepEqual(await app.invoke('no_such_command'), { error: 'Command no_such_command not found' });
+  });
+
+  test('a message with a wrong or missing key is refused', async () => {
+    const r = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const post = (m) => window.webkit.messageHandlers.vesk.postMessage(m).then(
+        (v) => ({ answered: v }), (e) => ({ refused: String(e && e.message || e) }));
+      Promise.all([
+        post({ key: '0'.repeat(64), command: 'get_app_version', args: {} }),
+        post({ command: 'get_app_version', args: {} }),
+      ]).then(done);`);
+    for (const answer of r) {
+      assert.equal(answer.answered, undefined);
+      assert.match(answer.refused, /invoke key/);
+    }
+  });
+
+  test('built-in commands outside the grants are refused, granted ones run', async () => {
+    for (const name of ['plugin:window|set_size', 'plugin:window|set_title', 'plugin:process|exit', 'plugin:autostart|enable']) {
+      const r = await app.invoke(name, {});
+      assert.match(r.error ?? '', /not allowed/, name);
+    }
+    assert.deepEqual(await app.invoke('plugin:opener|open_url', { url: 'file:///etc/passwd' }), {
+      error: 'Opening the address file:///etc/passwd is not allowed',
+    });
+    assert.match((await app.invoke('plugin:fs|read_text_file', { path: '/etc/hostname' })).error, /not chosen/);
+    assert.deepEqual(await app.invoke('plugin:path|join', { parts: ['/a', 'b', 'c.txt'] }), { ok: '/a/b/c.txt' });
+  });
+
+  test('start at logon is written at every start, with "--minimized"', async () => {
+    const entry = await readFile(path.join(env.dirs.config, 'autostart', 'com.vesk.cheques.desktop'), 'utf8');
+    assert.match(entry, /^Exec=".*vesk" --minimized$/m);
+  });
+
+  test('closing hides the window; a second start reveals it and ends at once', async () => {
+    assert.deepEqual(await app.invoke('plugin:window|is_visible'), { ok: true });
+    assert.deepEqual(await app.invoke('plugin:window|close'), { ok: null });
+    await waitFor(async () => (await app.invoke('plugin:window|is_visible')).ok === false, { what: 'the window to hide' });
+    // The page stays loaded while hidden.
+    assert.deepEqual(await app.invoke('get_app_version'), { ok: '2.1.0' });
+
+    const second = startProcess(binary, [], { ...env.env });
+    const ended = await withTimeout(second.exited, 15000, 'the second start to end').catch(async (e) => {
+      await killTree(second.pid);
+      throw e;
+    });
+    assert.deepEqual(ended, { code: 0, signal: null });
+    assert.equal(await isRunning(second.pid), false);
+    await waitFor(async () => (await app.invoke('plugin:window|is_visible')).ok === true, { what: 'the window to show' });
+  });
+
+  test('"Check for Updates" shows the hidden window and tells the page', async () => {
+    await app.execute(`
+      window.__trayEvents = [];
+      window.__VESK_IPC__.listen('tray-check-update', (p) => window.__trayEvents.push(p));`);
+    await app.invoke('plugin:window|close');
+    await waitFor(async () => (await app.invoke('plugin:window|is_visible')).ok === false, { what: 'the window to hide' });
+    assert.equal(await sendToInstance(env, { kind: 'tray-menu', id: 'updates' }), 'ok');
+    await waitFor(async () => (await app.execute('return window.__trayEvents.length')) === 1, { what: 'the event' });
+    assert.deepEqual(await app.execute('return window.__trayEvents'), ['check']);
+    assert.deepEqual(await app.invoke('plugin:window|is_visible'), { ok: true });
+  });
+});
+
+describe('the program started on its own', () => {
+  let env;
+  before(async () => {
+    env = await startEnvironment({ notifications: false });
+  });
+  after(async () => {
+    await env?.stop();
+  });
+
+  const socketReady = (child) =>
+    waitFor(async () => {
+      if (child.exitCode !== null) throw new Error(`the program ended with ${child.exitCode}`);
+      return (await sendToInstance(env, { kind: 'ping' }).catch(() => '')) === 'ok';
+    }, { timeout: 20000, what: 'the program to listen' });
+
+  test('"Exit" ends the program with code 0', async () => {
+    const program = startProcess(binary, [], { ...env.env, VESK_AUTOMATION: '1' });
+    try {
+      await socketReady(program);
+      assert.equal(await sendToInstance(env, { kind: 'tray-menu', id: 'exit' }), 'ok');
+      assert.deepEqual(await withTimeout(program.exited, 10000, 'the program to exit'), { code: 0, signal: null });
+    } finally {
+      await killTree(program.pid);
+    }
+  });
+
+  test('without automation the tray test hook is ignored', async () => {
+    const program = startProcess(binary, [], { ...env.env });
+    try {
+      await socketReady(program);
+      assert.equal(await sendToInstance(env, { kind: 'tray-menu', id: 'exit' }), 'ok');
+      await new Promise((r) => setTimeout(r, 1000));
+      assert.equal(program.exitCode, null);
+      assert.equal(await isRunning(program.pid), true);
+    } finally {
+      await killTree(program.pid);
+      await withTimeout(program.exited, 5000, 'the program to end').catch(() => {});
+    }
+  });
+});

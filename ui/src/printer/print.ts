@@ -1,0 +1,99 @@
+// Printing through a profile: silently to its printer, else through the print dialog. Prints run
+// one after another, each with its print style in force from the start of the call until a short
+// while after it ended, so one print can never show or remove another's style.
+import { invoke } from '../shell/invoke';
+import { printing } from '../shell/native';
+import { pageGeometry } from './geometry';
+import { resolvePrinterName } from './profiles';
+import type { PageGeometry, PrinterProfile, PrintRoute } from './types';
+
+export interface PrintOptions {
+  forceDialog?: boolean;
+}
+
+export interface PrintStyle {
+  id: string;
+  css: string;
+  // How long the style stays after the print call ended.
+  holdMs?: number;
+}
+
+const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
+const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
+
+let queue: Promise<void> = Promise.resolve();
+
+function enqueue<T>(job: () => Promise<T>, holdMs: number, cleanup: () => void = () => undefined): Promise<T> {
+  return new Promise<T>((resolve, reject) => {
+    queue = queue.then(async () => {
+      try {
+        resolve(await job());
+      } catch (e) {
+        reject(e);
+      }
+      if (holdMs > 0) await delay(holdMs);
+      cleanup();
+    });
+  });
+}
+
+async function openPrintDialog(geometry: PageGeometry): Promise<void> {
+  try {
+    await printing.printDialog({ pageWidthMm: geometry.widthMm, pageHeightMm: geometry.heightMm });
+  } catch (e) {
+    // A shell without its own dialog: the page's print still lets the user print.
+    console.warn('Print dialog with page size unavailable:', e);
+    window.print();
+  }
+}
+
+async function printNow(profile: PrinterProfile | null | undefined, options: PrintOptions): Promise<PrintRoute> {
+  const geometry = pageGeometry(profile);
+  if (profile && !options.forceDialog && !profile.alwaysDialog) {
+    const printerName = await resolvePrinterName(profile);
+    if (printerName) {
+      try {
+        await invoke('print_silent', {
+          printerName,
+          pageWidthMm: geometry.widthMm,
+          pageHeightMm: geometry.heightMm,
+          landscape: false,
+        });
+        return 'silent';
+      } catch (e) {
+        const message = `Silent print to "${printerName}" failed (${errorText(e)}); showing the print dialog instead.`;
+        console.error(message);
+        await invoke('log_system_error', { message }).catch(() => undefined);
+      }
+    }
+  }
+  await openPrintDialog(geometry);
+  return 'dialog';
+}
+
+// For callers that put their print style into the page themselves.
+export function printWithProfile(profile: PrinterProfile | null | undefined, options: PrintOptions = {}): Promise<PrintRoute> {
+  return enqueue(() => printNow(profile, options), 0);
+}
+
+// Puts the style into the head, prints, and removes the style `holdMs` (500) after the print call
+// ended; the result arrives as soon as the print call ended.
+export function printWithStyle(
+  style: PrintStyle,
+  profile: PrinterProfile | null | undefined,
+  options: PrintOptions = {},
+): Promise<PrintRoute> {
+  let element: HTMLStyleElement | null = null;
+  return enqueue(
+    () => {
+      document.getElementById(style.id)?.remove();
+      element = document.createElement('style');
+      element.id = style.id;
+      element.textContent = style.css;
+      document.head.appendChild(element);
+      return printNow(profile, options);
+    },
+    style.holdMs ?? 500,
+    () => element?.remove(),
+  );
+}
