@@ -44,6 +44,15 @@ describe('amountToWords', () => {
   );
 });
 
+describe('amounts too long to be real', () => {
+  it('give nothing instead of running out of stack', () => {
+    for (const amount of ['9'.repeat(100_000), '1e999']) {
+      expect(amountToWords(amount)).toBe('');
+      expect(amountFigures(amount)).toBe('');
+    }
+  });
+});
+
 describe('amountFigures', () => {
   it.each<[string | number, string]>([
     ['1234.5', '**1,234.50**'],

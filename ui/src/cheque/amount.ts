@@ -15,6 +15,7 @@ const groups: ReadonlyArray<[bigint, string]> = [
   [1_000n, 'thousand'],
 ];
 
+const maxDigits = 400;
 const decimalPattern = /^([+-]?)(\d*)(?:\.(\d*))?(?:e([+-]?\d+))?$/i;
 
 /**
@@ -37,8 +38,9 @@ export function amountToCents(amount: unknown): bigint | null {
   const [, sign, whole = '', fraction = '', exponentText = '0'] = match;
   if (whole === '' && fraction === '') return null;
   const exponent = Number(exponentText);
-  // A number this far out is not an amount anyone writes a cheque for.
-  if (!Number.isSafeInteger(exponent) || Math.abs(exponent) > 400) return null;
+  // A number this long or this far out is not an amount anyone writes a cheque for; refusing it
+  // keeps the wording from running into hundreds of kilobytes of text.
+  if (whole.length + fraction.length > maxDigits || !Number.isSafeInteger(exponent) || Math.abs(exponent) > maxDigits) return null;
 
   // Shift the decimal point by the exponent, then split at two decimals.
   let digits = whole + fraction;

@@ -71,3 +71,12 @@ export function translatorFor(code: string): TFunction {
 }
 
 export default i18n;
+
+// Switches the instance and the body's data-lang (which tightens the denser places in si and ta).
+// The caller keeps the language as its own state and passes translatorFor(code) down as `t`.
+export function applyUiLanguage(code: string): Language {
+  const lang = isLanguage(code) ? code : 'en';
+  void i18n.changeLanguage(lang);
+  document.body.dataset.lang = lang;
+  return lang;
+}
