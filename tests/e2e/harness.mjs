@@ -64,6 +64,11 @@ export async function killTree(pid) {
   await walk(pid);
   kill(pid);
   for (const c of below) kill(c);
+  // SIGKILL is not instant: wait until they are gone, so nothing writes into folders being removed.
+  await waitFor(async () => !(await Promise.all([pid, ...below].map(isRunning))).some(Boolean), {
+    timeout: 5000,
+    what: `process ${pid} to end`,
+  }).catch(() => {});
 }
 
 // Children of `pid`, from /proc (the program is the driver's child).
@@ -158,7 +163,7 @@ export async function startEnvironment({ notifications = true } = {}) {
   const stop = async () => {
     for (const child of started.reverse()) await killTree(child.pid);
     await Promise.all(started.map((c) => withTimeout(c.exited, 5000, 'a helper to end').catch(() => {})));
-    await rm(root, { recursive: true, force: true });
+    await rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   };
   try {
     const x = await startXvfb(env);

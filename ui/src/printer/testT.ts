@@ -1,6 +1,8 @@
 // The English texts with placeholders filled, for page tests that check wording.
-import en from '../i18n/locales/en/printer';
+import { tablesByLanguage } from '../i18n';
 import type { Translate } from './types';
+
+const en = tablesByLanguage().en;
 
 export const tEn: Translate = (key, values = {}) =>
   (en[key] ?? key).replace(/{{\s*(\w+)\s*}}/g, (_m, name: string) => String(values[name] ?? ''));
