@@ -56,6 +56,8 @@ constexpr const char* kGranted[] = {
     "updater|check", "updater|download", "updater|install", "updater|download_and_install",
     // the PIN and diagnostics dialogs copy codes and reports
     "clipboard|write_text",
+    // the page's own print dialog, on the profile's paper
+    "printing|print_dialog",
 };
 
 }  // namespace

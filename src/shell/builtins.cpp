@@ -206,6 +206,17 @@ void Builtins::run(const std::string& set, const std::string& command, const Jso
     return answer(reply, services_.clipboard_write(text.value()));
   }
   if (set == "process" && command == "restart") return answer(reply, services_.restart());
+  if (set == "printing" && command == "print_dialog") {
+    auto w = args.find("pageWidthMm"), h = args.find("pageHeightMm");
+    if (w == args.end() || !w->is_number()) return fail("missing required key pageWidthMm");
+    if (h == args.end() || !h->is_number()) return fail("missing required key pageHeightMm");
+    const double width = w->get<double>(), height = h->get<double>();
+    if (!(width > 0 && width <= 2000 && height > 0 && height <= 2000))
+      return fail("invalid page size: " + w->dump() + " x " + h->dump() + " mm");
+    auto r = std::make_shared<Reply>(std::move(reply));
+    services_.print_dialog(width, height, [r](Result<void> done) { answer(*r, std::move(done)); });
+    return;
+  }
   if (set == "updater") return updater_command(command, std::move(reply));
   fail(set + "|" + command + " is not available in this shell");
 }

@@ -53,6 +53,9 @@ class BuiltinServices {
   virtual Result<void> notify(const std::string& title, const std::string& body) = 0;
   virtual Result<void> clipboard_write(const std::string& text) = 0;
   virtual Result<void> restart() = 0;
+  // The system print dialog for the page on paper of `width_mm` x `height_mm`, portrait;
+  // `done` gets the outcome once the dialog is answered.
+  virtual void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) = 0;
   virtual std::optional<std::filesystem::path> document_dir() = 0;
   // An event to the page's listeners.
   virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
