@@ -163,7 +163,7 @@ describe('print flow', () => {
     const register = await startApp({ printer_profiles: JSON.stringify({ version: 1, defaultId: '', notice: '', layoutBase: null, profiles: [] }) });
     fill();
     pressPrint();
-    expect(await screen.findByRole('dialog')).toBeInTheDocument();
+    expect(await screen.findByRole('dialog', { name: 'Printer Setup' })).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Confirm & Print' })).toBeNull();
     expect(register.callsOf('save_cheque')).toHaveLength(0);
   });
