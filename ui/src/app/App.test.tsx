@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import App from './App';
 import { localDateString } from './chequeForm';
 import { FIELD_IDS } from './formFocus';
@@ -256,5 +256,50 @@ describe('keyboard', () => {
     await act(() => new Promise((r) => setTimeout(r, 50)));
     expect(screen.getAllByRole('dialog')).toHaveLength(1);
     expect(screen.getByRole('dialog').textContent).toContain('Full Report');
+  });
+});
+
+describe('window frame', () => {
+  it('shows the carried-over printer notice once and stores the setup without it', async () => {
+    const legacy = JSON.parse(ONE_PROFILE);
+    legacy.notice = 'legacy_custom';
+    const register = await startApp({ printer_profiles: JSON.stringify(legacy) });
+    expect(await screen.findByText('New printer setup available')).toBeInTheDocument();
+    await waitFor(() => expect(JSON.parse(register.settings.printer_profiles).notice).toBe(''));
+    fireEvent.click(screen.getByRole('button', { name: 'OK' }));
+    await act(() => new Promise((r) => setTimeout(r, 50)));
+    expect(screen.queryByText('New printer setup available')).toBeNull();
+  });
+
+  it('Escape with a popup over a dialog closes only the popup', async () => {
+    await startApp();
+    fireEvent.keyDown(window, { key: 'r', altKey: true });
+    await screen.findByRole('dialog');
+    fireEvent.click(screen.getByTitle('Check for Updates'));
+    expect(await screen.findByText('You are currently using the latest version (V2.1.0).')).toBeInTheDocument();
+    fireEvent.keyDown(window, { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByText('Software Update')).toBeNull());
+    expect(screen.getByRole('dialog')).toHaveTextContent('Full Report');
+  });
+
+  it('keeps Tab inside the open dialog and marks the window behind it inert', async () => {
+    await startApp();
+    fireEvent.keyDown(window, { key: 'r', altKey: true });
+    const dialog = await screen.findByRole('dialog');
+    expect(document.querySelector('.content')).toHaveAttribute('inert');
+    const close = within(dialog).getByRole('button', { name: 'Close' });
+    await waitFor(() => expect(close).toHaveFocus());
+    fireEvent.keyDown(window, { key: 'Tab' });
+    expect(dialog.contains(document.activeElement)).toBe(true);
+    fireEvent.click(close);
+    await waitFor(() => expect(document.querySelector('.content')).not.toHaveAttribute('inert'));
+  });
+
+  it('stores the theme it switches to', async () => {
+    const register = await startApp({ app_theme: 'dark' });
+    await waitFor(() => expect(document.documentElement).toHaveClass('dark'));
+    fireEvent.click(screen.getByTitle('Switch to Light Mode'));
+    expect(document.documentElement).not.toHaveClass('dark');
+    await waitFor(() => expect(register.settings.app_theme).toBe('light'));
   });
 });
