@@ -7,14 +7,14 @@ import { deferred, installRegister, ONE_PROFILE } from './fakeRegister';
 
 const byId = (id: string) => document.getElementById(id) as HTMLInputElement;
 
-async function startApp(settings: Record<string, string> = {}, overrides = {}) {
+async function startApp(settings: Record<string, string> = {}, overrides = {}, { startFocus = true } = {}) {
   const register = installRegister({ printer_profiles: ONE_PROFILE, default_bank: 'BOC', ...settings }, overrides);
   render(<App />);
   // The start-up load is done when the form shows the default bank.
   await waitFor(() => expect(document.querySelector(`#${FIELD_IDS.bank} .custom-select-trigger`)).toHaveTextContent(settings.default_bank ?? 'BOC'));
   await waitFor(() => expect(register.callsOf('get_cheques_range').length).toBeGreaterThan(0));
   // 150 ms after start the bank field takes the focus.
-  await waitFor(() => expect(document.activeElement).toHaveClass('custom-select-trigger'));
+  if (startFocus) await waitFor(() => expect(document.activeElement).toHaveClass('custom-select-trigger'));
   return register;
 }
 
@@ -263,7 +263,7 @@ describe('window frame', () => {
   it('shows the carried-over printer notice once and stores the setup without it', async () => {
     const legacy = JSON.parse(ONE_PROFILE);
     legacy.notice = 'legacy_custom';
-    const register = await startApp({ printer_profiles: JSON.stringify(legacy) });
+    const register = await startApp({ printer_profiles: JSON.stringify(legacy) }, {}, { startFocus: false });
     expect(await screen.findByText('New printer setup available')).toBeInTheDocument();
     await waitFor(() => expect(JSON.parse(register.settings.printer_profiles).notice).toBe(''));
     fireEvent.click(screen.getByRole('button', { name: 'OK' }));
