@@ -45,8 +45,18 @@ class PendingReply {
   PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
   ~PendingReply() {
-    if (reply_) answer(make_error("The command ended without an answer"));
-    g_object_unref(context_);
+    WebKitScriptMessageReply* reply = reply_;
+    JSCContext* context = context_;
+    auto finish = [reply, context] {
+      if (reply) {
+        webkit_script_message_reply_return_error_message(reply, "The command ended without an answer");
+        webkit_script_message_reply_unref(reply);
+      }
+      g_object_unref(context);
+    };
+    // The last holder may be a worker thread; WebKit objects are touched on the main thread only.
+    if (g_main_context_is_owner(g_main_context_default())) finish();
+    else post_to_main(finish);
   }
   void answer(const CommandResult& result) {
     if (!reply_) return;
