@@ -122,6 +122,25 @@ describe('the program driven through WebKitWebDriver', () => {
     assert.deepEqual(await app.invoke('plugin:path|join', { parts: ['/a', 'b', 'c.txt'] }), { ok: '/a/b/c.txt' });
   });
 
+  test('files are open to the page only once chosen in a dialog, and never the web view\'s own', async () => {
+    const target = path.join(env.dirs.home, 'vesk_backup_2026-12-19.json');
+    assert.match((await app.invoke('plugin:fs|write_text_file', { path: target, contents: '{}' })).error, /not chosen/);
+    assert.equal(await sendToInstance(env, { kind: 'dialog-answer', path: target }), 'ok');
+    const chosen = await app.invoke('plugin:dialog|save', { title: 'Save', defaultPath: 'vesk_backup.json' });
+    assert.deepEqual(chosen, { ok: target });
+    assert.deepEqual(await app.invoke('plugin:fs|write_text_file', { path: target, contents: '{"version":"2.0"}' }), { ok: null });
+    assert.equal(await readFile(target, 'utf8'), '{"version":"2.0"}');
+    assert.deepEqual(await app.invoke('plugin:fs|read_text_file', { path: target }), { ok: '{"version":"2.0"}' });
+
+    const inside = path.join(env.dirs.data, 'com.vesk.cheques', 'EBWebView', 'data', 'x.json');
+    await sendToInstance(env, { kind: 'dialog-answer', path: inside });
+    assert.deepEqual(await app.invoke('plugin:dialog|open', {}), { ok: inside });
+    assert.match((await app.invoke('plugin:fs|read_text_file', { path: inside })).error, /web view/);
+
+    await sendToInstance(env, { kind: 'dialog-answer', path: null });
+    assert.deepEqual(await app.invoke('plugin:dialog|open', {}), { ok: null });
+  });
+
   test('start at logon is written at every start, with "--minimized"', async () => {
     const entry = await readFile(path.join(env.dirs.config, 'autostart', 'com.vesk.cheques.desktop'), 'utf8');
     assert.match(entry, /^Exec=".*vesk" --minimized$/m);

@@ -330,6 +330,12 @@ void Desktop::on_instance_message(const nlohmann::json& message) {
   } else if (kind == "tray-menu" && automation_) {
     // Lets the end-to-end tests choose a tray item without a tray host; only automation runs listen.
     handle_tray_menu(*this, TrayMenuEvent{message.value("id", std::string())});
+  } else if (kind == "dialog-answer" && automation_) {
+    // The next dialog answers this path (null: cancelled); the file scope still checks it.
+    auto path = message.find("path");
+    DesktopServices::queue_dialog_answer(path != message.end() && path->is_string()
+                                             ? std::optional<std::string>(path->get<std::string>())
+                                             : std::nullopt);
   }
 }
 
