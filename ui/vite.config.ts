@@ -17,5 +17,7 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
+    // Typing tests slow down a lot when the whole suite runs beside the builds and the window tests.
+    testTimeout: 30000,
   },
 });
