@@ -141,9 +141,11 @@ describe('the program driven through WebKitWebDriver', () => {
     assert.deepEqual(await app.invoke('plugin:dialog|open', {}), { ok: null });
   });
 
-  test('start at logon is written at every start, with "--minimized"', async () => {
+  test('set-up ran after the window: start at logon with "--minimized", and the data folder', async () => {
     const entry = await readFile(path.join(env.dirs.config, 'autostart', 'com.vesk.cheques.desktop'), 'utf8');
     assert.match(entry, /^Exec=".*vesk" --minimized$/m);
+    const header = await readFile(path.join(env.dirs.data, 'com.vesk.cheques', 'vesk.sqlite'));
+    assert.equal(header.subarray(0, 15).toString(), 'SQLite format 3');
   });
 
   test('closing hides the window; a second start reveals it and ends at once', async () => {

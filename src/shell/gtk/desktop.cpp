@@ -427,24 +427,16 @@ int Desktop::start() {
     std::fprintf(stderr, "error while setting up the application: %s\n", created.error().c_str());
     return 1;
   }
-  if (launch_.setup) {
-    Result<void> done = make_error("setup did not run");
-    try {
-      done = launch_.setup(*this, launch_.ctx);
-    } catch (const std::exception& e) {
-      done = make_error(e.what());
-    }
-    if (!done) {
-      std::fprintf(stderr, "error while setting up the application: %s\n", done.error().c_str());
-      return 1;
-    }
-  } else {
-    // Until the start-up routine is linked in, the shell's own steps of it run here.
-    enable_autostart();
-    if (auto tray = build_tray(launch_.ctx); !tray) {
-      std::fprintf(stderr, "error while setting up the application: %s\n", tray.error().c_str());
-      return 1;
-    }
+  // setup runs once, after the window exists and before any other event is handled.
+  Result<void> done = make_error("the start-up routine is missing");
+  try {
+    if (launch_.setup) done = launch_.setup(*this, launch_.ctx);
+  } catch (const std::exception& e) {
+    done = make_error(e.what());
+  }
+  if (!done) {
+    std::fprintf(stderr, "error while setting up the application: %s\n", done.error().c_str());
+    return 1;
   }
   gtk_main();
   return exit_code_;
