@@ -38,8 +38,7 @@ class CommandArgs {
                              std::optional<std::vector<std::string>>, std::optional<Json>>;
 
   // Reads every spec in order; the first failure is the whole answer.
-  static Result<CommandArgs> read(std::string_view command, std::span<const ArgSpec> specs,
-                                  const Json& args);
+  static Result<CommandArgs> read(std::string_view command, std::span<const ArgSpec> specs, const Json& args);
 
   const std::string& command() const { return command_; }
   const std::string& text(std::string_view key) const;

@@ -24,15 +24,10 @@ constexpr std::array<Arg, 1> kKind{{{"kind", K::Text}}};
 constexpr std::array<Arg, 3> kVerifyRemote{{{"kind", K::Text}, {"body", K::Text}, {"sig", K::Text}}};
 constexpr std::array<Arg, 2> kGuide{{{"minVersion", K::Integer}, {"minRelease", K::Text}}};
 constexpr std::array<Arg, 1> kPrinterName{{{"printerName", K::Text}}};
-constexpr std::array<Arg, 4> kPrintSilent{{{"printerName", K::Text},
-                                           {"pageWidthMm", K::Number},
-                                           {"pageHeightMm", K::Number},
-                                           {"landscape", K::Boolean}}};
-constexpr std::array<Arg, 5> kSaveCheque{{{"issueDate", K::Text},
-                                          {"payee", K::Text},
-                                          {"bank", K::Text},
-                                          {"chequeNo", K::Text},
-                                          {"amount", K::Number}}};
+constexpr std::array<Arg, 4> kPrintSilent{
+    {{"printerName", K::Text}, {"pageWidthMm", K::Number}, {"pageHeightMm", K::Number}, {"landscape", K::Boolean}}};
+constexpr std::array<Arg, 5> kSaveCheque{
+    {{"issueDate", K::Text}, {"payee", K::Text}, {"bank", K::Text}, {"chequeNo", K::Text}, {"amount", K::Number}}};
 constexpr std::array<Arg, 2> kChequeStatus{{{"id", K::Integer}, {"isCancelled", K::Boolean}}};
 constexpr std::array<Arg, 2> kIdPin{{{"id", K::Integer}, {"pin", K::Text}}};
 constexpr std::array<Arg, 2> kSaveSetting{{{"key", K::Text}, {"value", K::Text}}};

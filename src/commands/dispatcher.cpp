@@ -64,9 +64,8 @@ bool invoke_handler(const std::string& command, const Json& args, Reply reply) {
     reply(run_command(*spec, args));
     return true;
   }
-  TaskPool::shared().spawn([spec, args, reply = std::move(reply)]() mutable {
-    post_reply(std::move(reply), run_command(*spec, args));
-  });
+  TaskPool::shared().spawn(
+      [spec, args, reply = std::move(reply)]() mutable { post_reply(std::move(reply), run_command(*spec, args)); });
   return true;
 }
 

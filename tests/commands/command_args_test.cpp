@@ -1,8 +1,8 @@
+#include "commands/command_args.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-
-#include "commands/command_args.h"
 
 namespace vesk {
 namespace {
@@ -11,7 +11,7 @@ TEST(CommandArgs, ErrorTextsNameKeyCommandAndDetail) {
   using K = ArgKind;
   struct Case {
     ArgKind kind;
-    const char* args;  // JSON
+    const char* args;   // JSON
     const char* error;  // empty: accepted
   };
   const Case cases[] = {
