@@ -111,28 +111,28 @@ std::string describe_json_value(const Json& value) {
   }
 }
 
-Result<CommandArgs> CommandArgs::read(std::string_view command, std::span<const ArgSpec> specs, const Json& args) {
+Result<CommandArgs> CommandArgs::read(std::string_view command, std::span<const ArgDef> defs, const Json& args) {
   CommandArgs out;
   out.command_ = std::string(command);
-  out.values_.reserve(specs.size());
-  for (const ArgSpec& spec : specs) {
-    const std::string key(spec.key);
+  out.values_.reserve(defs.size());
+  for (const ArgDef& entry : defs) {
+    const std::string key(entry.key);
     const Json* present = nullptr;
     if (args.is_object()) {
       auto it = args.find(key);
       if (it != args.end()) present = &*it;
     }
     if (present == nullptr) {
-      auto fallback = missing_value(spec.kind);
+      auto fallback = missing_value(entry.kind);
       if (!fallback) {
         return make_error(
-            argument_error(command, spec.key, "command " + std::string(command) + " missing required key " + key));
+            argument_error(command, entry.key, "command " + std::string(command) + " missing required key " + key));
       }
       out.values_.emplace_back(key, std::move(*fallback));
       continue;
     }
-    auto value = read_value(spec.kind, *present);
-    if (!value) return make_error(argument_error(command, spec.key, value.error()));
+    auto value = read_value(entry.kind, *present);
+    if (!value) return make_error(argument_error(command, entry.key, value.error()));
     out.values_.emplace_back(key, std::move(value).value());
   }
   return out;

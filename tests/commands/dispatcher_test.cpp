@@ -70,9 +70,9 @@ TEST(CommandTable, FortyFourDistinctNamesElevenTasks) {
   ASSERT_EQ(table.size(), 44u);
   std::set<std::string_view> names;
   std::set<std::string_view> tasks;
-  for (const auto& spec : table) {
-    names.insert(spec.name);
-    if (spec.runs == Runs::Task) tasks.insert(spec.name);
+  for (const auto& entry : table) {
+    names.insert(entry.name);
+    if (entry.runs == Runs::Task) tasks.insert(entry.name);
   }
   EXPECT_EQ(names.size(), 44u);
   EXPECT_EQ(tasks,
