@@ -18,7 +18,7 @@ using TempDir = vesk::test::TempDir;
 
 // The program's own schema on a fresh connection.
 inline void create_test_schema(Db& db) {
-  if (!create_schema(db.raw()).ok() || !create_payee_voucher_tables(db.raw()).ok()) {
+  if (!create_schema(db).ok()) {
     throw std::runtime_error("schema failed");
   }
 }
