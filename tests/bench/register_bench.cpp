@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   sqlite3* h = nullptr;
   must(sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK, "open");
   Db db(h);
-  must(create_schema(db.raw()).ok(), "schema");
+  must(create_schema(db).ok(), "schema");
   if (fresh) fill(db.raw());
 
   sqlite3* raw = nullptr;
