@@ -224,6 +224,8 @@ TEST_F(SetupTest, FailedMigrationsAreReportedAndStartUpGoesOn) {
   Peek(db_file()).exec(
       "INSERT INTO settings VALUES ('master_pin', '123456'), ('saved_payees', '[\"Alpha\"]'), "
       "('deleted_payees', 'not json');"
+      "INSERT INTO cheques VALUES (2, '2025-01-03', 'Beta', 'AXIX Bank', '000777', 10.0, 'c'), "
+      "(3, '2025-01-04', 'Gamma', 'AXIS Bank', '000777', 20.0, 'c');"
       "CREATE TRIGGER keep_pin BEFORE DELETE ON settings WHEN old.key = 'master_pin' "
       "BEGIN SELECT RAISE(ABORT, 'pin key is kept'); END;");
   testing::internal::CaptureStderr();
@@ -234,7 +236,8 @@ TEST_F(SetupTest, FailedMigrationsAreReportedAndStartUpGoesOn) {
 
   Peek db(db_file());
   EXPECT_EQ(db.rows("SELECT message FROM error_logs ORDER BY id"),
-            std::vector<std::string>{"payee/voucher migration kept unreadable data: [\"deleted_payees\"]"});
+            (std::vector<std::string>{"bank rename: 1 cheque(s) kept the old name (number already used)",
+                                      "payee/voucher migration kept unreadable data: [\"deleted_payees\"]"}));
   EXPECT_EQ(db.rows("SELECT name FROM saved_payees"), std::vector<std::string>{"Alpha"});
   EXPECT_EQ(db.rows("SELECT timestamp FROM error_logs")[0].size(), 19u);
 }
