@@ -239,11 +239,13 @@ TEST(SilentPrint, JobThatTheSchedulerCancelsIsAFailure) {
   EXPECT_EQ(r.error(), "ERR_PRINT_FAILED: the print job was canceled");
 }
 
-TEST(SilentPrint, ListsTheQueueAsTheDefaultPrinter) {
+TEST(SilentPrint, ListsTheSchedulersQueuesDefaultFirst) {
+  const std::string ppd = std::string(VESK_SOURCE_DIR) + "/tests/e2e/cups/test_printer.ppd";
+  run("lpadmin -p Alpha -E -v file:///dev/null -P '" + ppd + "' 2>/dev/null");
   auto printers = list_windows_printers();
+  run("lpadmin -x Alpha");
   ASSERT_TRUE(printers.ok()) << printers.error();
-  ASSERT_EQ(printers.value().size(), 1u);
-  EXPECT_EQ(printers.value()[0], (PrinterInfo{PrintEnv::queue, true}));
+  EXPECT_EQ(printers.value(), (std::vector<PrinterInfo>{{PrintEnv::queue, true}, {"Alpha", false}}));
 }
 
 }  // namespace
