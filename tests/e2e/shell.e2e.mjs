@@ -176,6 +176,17 @@ describe('the program driven through WebKitWebDriver', () => {
     assert.deepEqual(await app.execute('return window.__trayEvents'), ['check']);
     assert.deepEqual(await app.invoke('plugin:window|is_visible'), { ok: true });
   });
+
+  test('a listener that unlistened hears nothing more', async () => {
+    await app.execute(`
+      window.__heard = [];
+      const stop = window.__VESK_IPC__.listen('tray-check-update', (p) => window.__heard.push('first:' + p));
+      window.__VESK_IPC__.listen('tray-check-update', (p) => window.__heard.push('second:' + p));
+      stop();`);
+    assert.equal(await sendToInstance(env, { kind: 'tray-menu', id: 'updates' }), 'ok');
+    await waitFor(async () => (await app.execute('return window.__heard.length')) > 0, { what: 'the event' });
+    assert.deepEqual(await app.execute('return window.__heard'), ['second:check']);
+  });
 });
 
 describe('the program started on its own', () => {
