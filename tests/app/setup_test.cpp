@@ -1,3 +1,5 @@
+#include "app/setup.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/setup.h"
 #include "common/local_time.h"
 #include "db/settings_store.h"
 #include "support/temp_dir.h"
@@ -91,7 +92,8 @@ class SetupTest : public ::testing::Test {
         "bank TEXT NOT NULL, cheque_no TEXT NOT NULL, amount REAL NOT NULL, created_at TEXT NOT NULL);"
         "INSERT INTO cheques VALUES (1, '2025-01-02', 'Alpha', 'Sampath Bank', '000101', 1500.0, "
         "'2025-01-02T10:00:00+05:30');"
-        "INSERT INTO settings VALUES ('last_run_version', '" + version + "');");
+        "INSERT INTO settings VALUES ('last_run_version', '" +
+        version + "');");
   }
 
   test::TempDir roaming_;
@@ -106,11 +108,11 @@ TEST_F(SetupTest, FirstStartCreatesEverythingAndLogsNothing) {
   EXPECT_EQ(files(), std::set<std::string>{"vesk.sqlite"});
 
   Peek db(db_file());
-  EXPECT_EQ(db.rows("SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND name NOT LIKE 'sqlite_%' "
-                    "ORDER BY name"),
-            (std::vector<std::string>{"banks", "cheques", "deleted_payees", "error_logs", "idx_cheques_created_at",
-                                      "idx_cheques_date", "saved_payees", "settings", "ux_cheques_bank_number",
-                                      "vouchers"}));
+  EXPECT_EQ(
+      db.rows("SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND name NOT LIKE 'sqlite_%' "
+              "ORDER BY name"),
+      (std::vector<std::string>{"banks", "cheques", "deleted_payees", "error_logs", "idx_cheques_created_at",
+                                "idx_cheques_date", "saved_payees", "settings", "ux_cheques_bank_number", "vouchers"}));
   EXPECT_TRUE(db.rows("SELECT message FROM error_logs").empty());
   EXPECT_EQ(db.rows("SELECT key || '=' || value FROM settings"), std::vector<std::string>{"last_run_version=2.1.0"});
 
@@ -197,10 +199,7 @@ TEST_F(SetupTest, LoadsTheLockOutState) {
     std::uint32_t want_count;
     std::int64_t want_until;
   } cases[] = {
-      {"3", "1766140000", 3, 1766140000},
-      {" 3", "-5", 0, -5},
-      {"+3", "+7", 3, 7},
-      {"abc", " 9", 0, 0},
+      {"3", "1766140000", 3, 1766140000}, {" 3", "-5", 0, -5}, {"+3", "+7", 3, 7}, {"abc", " 9", 0, 0},
       {"4294967296", "", 0, 0},
   };
   for (const auto& c : cases) {
