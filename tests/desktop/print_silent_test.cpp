@@ -57,7 +57,9 @@ class PrintEnv : public ::testing::Environment {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("vesk-print-test-" + std::to_string(getpid()));
     std::string script = std::string(VESK_SOURCE_DIR) + "/tests/e2e/cups/test_printer.sh";
-    std::string out = run("'" + script + "' start '" + dir.string() + "' " + queue + " 2>&1");
+    // The scheduler ends with this process even when the test is killed before TearDown.
+    std::string out = run("VESK_CUPS_OWNER_PID=" + std::to_string(getpid()) + " '" + script + "' start '" +
+                          dir.string() + "' " + queue + " 2>&1");
     ASSERT_TRUE(fs::exists(dir / "env")) << out;
     setenv("CUPS_SERVER", (dir / "cups.sock").c_str(), 1);
     job_file = dir / "out" / "job.pdf";

@@ -18,7 +18,11 @@ const MM_PER_PT = 25.4 / 72;
 
 export async function startTestPrinter({ queue = 'VeskTest' } = {}) {
   const dir = await mkdtemp(path.join(tmpdir(), 'vesk-cups-'));
-  await run(script, ['start', dir, queue], { timeout: 30000 });
+  // The scheduler ends with this process even when the test is killed before stop().
+  await run(script, ['start', dir, queue], {
+    timeout: 30000,
+    env: { ...process.env, VESK_CUPS_OWNER_PID: String(process.pid) },
+  });
   const env = { CUPS_SERVER: path.join(dir, 'cups.sock') };
   const clientEnv = { ...process.env, ...env };
   const jobFile = path.join(dir, 'out', 'job.pdf');
