@@ -9,7 +9,8 @@
 
 namespace vesk {
 
-using Json = nlohmann::json;
+// Ordered, so a record reaches the page with its members in the order its body writes them.
+using Json = nlohmann::ordered_json;
 using CommandResult = Result<Json>;
 // Called exactly once per call, always on the main thread.
 using Reply = std::function<void(CommandResult)>;

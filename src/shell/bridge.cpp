@@ -49,12 +49,16 @@ std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string json_text(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::string injected_script(std::string_view key) {
   std::string script = R"JS((() => {
   'use strict';
   if (window.__VESK_IPC__) return;
   const key = )JS";
-  script += json_text(std::string(key));
+  script += json_text(nlohmann::json(std::string(key)));
   script += R"JS(;
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.)JS";
   script += kBridgeHandlerName;
@@ -99,7 +103,7 @@ std::string injected_script(std::string_view key) {
 }
 
 std::string event_script(std::string_view event, const nlohmann::json& payload) {
-  return "window.__VESK_EMIT__ && window.__VESK_EMIT__(" + json_text(std::string(event)) + ", " + json_text(payload) +
+  return "window.__VESK_EMIT__ && window.__VESK_EMIT__(" + json_text(nlohmann::json(std::string(event))) + ", " + json_text(payload) +
          ");";
 }
 
