@@ -56,6 +56,8 @@ constexpr const char* kGranted[] = {
     "updater|check", "updater|download", "updater|install", "updater|download_and_install",
     // the PIN and diagnostics dialogs copy codes and reports
     "clipboard|write_text",
+    // the print dialog at the printer profile's page size
+    "printing|print_dialog",
 };
 
 }  // namespace

@@ -206,6 +206,23 @@ void Builtins::run(const std::string& set, const std::string& command, const Jso
     return answer(reply, services_.clipboard_write(text.value()));
   }
   if (set == "process" && command == "restart") return answer(reply, services_.restart());
+  if (set == "printing" && command == "print_dialog") {
+    double size[2] = {0, 0};
+    const char* names[2] = {"pageWidthMm", "pageHeightMm"};
+    for (int i = 0; i < 2; ++i) {
+      auto it = args.find(names[i]);
+      if (it == args.end() || it->is_null()) return fail(std::string("missing required key ") + names[i]);
+      if (!it->is_number()) return fail(std::string("invalid type for key ") + names[i] + ": expected a number");
+      size[i] = it->get<double>();
+      if (!(size[i] >= 1 && size[i] <= 1000)) return fail(std::string("invalid value for key ") + names[i] + ": out of range");
+    }
+    auto r = std::make_shared<Reply>(std::move(reply));
+    services_.print_dialog(size[0], size[1], [r](Result<void> done) {
+      if (done) (*r)(CommandResult(Json(nullptr)));
+      else (*r)(CommandResult(make_error(done.error())));
+    });
+    return;
+  }
   if (set == "updater") return updater_command(command, std::move(reply));
   fail(set + "|" + command + " is not available in this shell");
 }

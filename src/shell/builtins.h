@@ -59,6 +59,13 @@ class BuiltinServices {
   // Runs `work` on a worker thread; `work` posts its results back through post_to_main.
   virtual void run_in_background(std::function<void()> work) = 0;
   virtual void post_to_main(std::function<void()> fn) = 0;
+  // The system print dialog for the main page on paper of width x height mm (portrait, as it
+  // feeds); `done` once the dialog was cancelled or the print handed on.
+  virtual void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) {
+    (void)width_mm;
+    (void)height_mm;
+    done(make_error("printing|print_dialog is not available in this shell"));
+  }
 };
 
 struct CallOrigin {

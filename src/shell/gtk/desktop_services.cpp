@@ -11,6 +11,7 @@
 #include "shell/bridge.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_view.h"
+#include "shell/gtk/print_dialog.h"
 
 namespace vesk {
 
@@ -239,5 +240,12 @@ void DesktopServices::emit(const std::string& event, const nlohmann::json& paylo
 void DesktopServices::run_in_background(std::function<void()> work) { std::thread(std::move(work)).detach(); }
 
 void DesktopServices::post_to_main(std::function<void()> fn) { vesk::post_to_main(std::move(fn)); }
+
+void DesktopServices::print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) {
+  // The dialog runs its own loop: start it after the message that asked for it has been handled.
+  vesk::post_to_main([width_mm, height_mm, done = std::move(done)]() mutable {
+    run_print_dialog(main_web_view(), main_gtk_window(), width_mm, height_mm, std::move(done));
+  });
+}
 
 }  // namespace vesk

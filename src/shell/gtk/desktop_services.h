@@ -36,6 +36,7 @@ class DesktopServices : public BuiltinServices {
   void emit(const std::string& event, const nlohmann::json& payload) override;
   void run_in_background(std::function<void()> work) override;
   void post_to_main(std::function<void()> fn) override;
+  void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) override;
 };
 
 }  // namespace vesk
