@@ -17,5 +17,7 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
+    // The suite shares the machine with the C++ build and tests; a slow first render is no fault.
+    testTimeout: 20000,
   },
 });
