@@ -1,6 +1,7 @@
 #pragma once
 // What command bodies share: reaching AppState, the database lock, and the answer of a command
 // whose feature is not built yet.
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -14,6 +15,10 @@ inline constexpr const char* kStateNotReady = "The application state is not read
 
 // AppState, or kStateNotReady.
 Result<std::shared_ptr<AppState>> obtain_app_state();
+
+// Hands `job` to the main thread through the shell's poster (set_main_poster); false when the
+// shell has not set one. For task bodies that need the web view or another main-thread service.
+bool post_to_main_thread(std::function<void()> job);
 
 // "Command <name> is not available yet": never a pretend success.
 CommandResult not_available(const CommandArgs& args);

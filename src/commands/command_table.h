@@ -7,6 +7,10 @@
 // or an error text; it obtains AppState itself after the arguments (commands/command_support.h).
 // Bodies that are not built yet answer not_available(). The table itself does not change when a
 // body is filled in.
+//
+// Threads: Inline bodies run on the main thread before invoke_handler returns; Task bodies run on
+// a worker of TaskPool and their answer is posted back to the main thread. A task body must not
+// call GTK/WebKit directly and takes the AppState.db lock only for its database work.
 #include <span>
 #include <string_view>
 

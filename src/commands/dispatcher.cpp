@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "commands/command_support.h"
 #include "commands/command_table.h"
 #include "commands/invoke.h"
 #include "commands/task_pool.h"
@@ -28,23 +29,28 @@ CommandResult run_command(const CommandSpec& spec, const Json& args) {
   }
 }
 
+MainPoster current_poster() {
+  std::lock_guard<std::mutex> g(g_poster_mutex);
+  return g_poster;
+}
+
 // Hands a task's answer to the main thread.
 void post_reply(Reply reply, CommandResult result) {
-  MainPoster poster;
-  {
-    std::lock_guard<std::mutex> g(g_poster_mutex);
-    poster = g_poster;
-  }
   auto shared = std::make_shared<std::pair<Reply, CommandResult>>(std::move(reply), std::move(result));
-  if (poster) {
-    poster([shared] { shared->first(std::move(shared->second)); });
-  } else {
+  if (!post_to_main_thread([shared] { shared->first(std::move(shared->second)); })) {
     // No main loop to go back to (only before the shell is up); answer from here.
     shared->first(std::move(shared->second));
   }
 }
 
 }  // namespace
+
+bool post_to_main_thread(std::function<void()> job) {
+  MainPoster poster = current_poster();
+  if (!poster) return false;
+  poster(std::move(job));
+  return true;
+}
 
 void set_main_poster(MainPoster poster) {
   std::lock_guard<std::mutex> g(g_poster_mutex);

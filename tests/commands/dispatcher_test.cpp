@@ -164,6 +164,17 @@ TEST(Dispatch, OverlappingTaskCallsAreEachAnsweredOnce) {
   for (const auto& a : answers) EXPECT_EQ(a.calls, 1);
 }
 
+TEST(Dispatch, TaskBodiesReachTheMainThroughThePoster) {
+  set_main_poster(nullptr);
+  bool ran = false;
+  EXPECT_FALSE(post_to_main_thread([&] { ran = true; }));
+  EXPECT_FALSE(ran);
+  FakeMainLoop loop;
+  EXPECT_TRUE(post_to_main_thread([&] { ran = true; }));
+  EXPECT_FALSE(ran);  // only once the main loop runs it
+  EXPECT_TRUE(loop.run_until([&] { return ran; }));
+}
+
 TEST(Dispatch, BodiesNotBuiltYetSayNotAvailable) {
   auto args = CommandArgs::read("list_printers", {}, Json::object());
   ASSERT_TRUE(args.ok());

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "common/codec.h"
+
+namespace vesk {
+namespace {
+
+TEST(Hex, RoundTripAndRejects) {
+  const std::string bytes("\x00\x01\x7f\x80\xfe\xff", 6);
+  EXPECT_EQ(hex_encode(bytes), "00017f80feff");
+  EXPECT_EQ(hex_decode("00017F80FEff"), bytes);
+  EXPECT_EQ(hex_decode(""), "");
+  for (const char* bad : {"0", "0g", "zz", "12 3"}) EXPECT_EQ(hex_decode(bad), std::nullopt) << bad;
+}
+
+TEST(Base64, KnownAnswersOfRfc4648) {
+  struct Case {
+    const char* bytes;
+    const char* padded;
+    const char* unpadded;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"f", "Zg==", "Zg"},
+      {"fo", "Zm8=", "Zm8"},
+      {"foo", "Zm9v", "Zm9v"},
+      {"foob", "Zm9vYg==", "Zm9vYg"},
+      {"fooba", "Zm9vYmE=", "Zm9vYmE"},
+      {"foobar", "Zm9vYmFy", "Zm9vYmFy"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(base64_encode(c.bytes), c.padded);
+    EXPECT_EQ(base64_encode(c.bytes, Base64Padding::Without), c.unpadded);
+    EXPECT_EQ(base64_decode(c.padded), c.bytes);
+    EXPECT_EQ(base64_decode(c.unpadded, Base64Padding::Without), c.bytes);
+  }
+  EXPECT_EQ(base64_encode(std::string("\xfb\xff", 2)), "+/8=");
+}
+
+TEST(Base64, RejectsWhatIsNotStandardBase64) {
+  for (const char* bad : {"Zg", "Zg=", "Z", "Zm9v!", "-_8=", "Zm9v\n"}) {
+    EXPECT_EQ(base64_decode(bad), std::nullopt) << bad;
+  }
+  EXPECT_EQ(base64_decode("Zg==", Base64Padding::Without), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vesk
