@@ -56,7 +56,7 @@ constexpr const char* kGranted[] = {
     "updater|check", "updater|download", "updater|install", "updater|download_and_install",
     // the PIN and diagnostics dialogs copy codes and reports
     "clipboard|write_text",
-    // the print dialog at the printer profile's page size
+    // the page's own print dialog, on the profile's paper
     "printing|print_dialog",
 };
 

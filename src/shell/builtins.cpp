@@ -207,20 +207,14 @@ void Builtins::run(const std::string& set, const std::string& command, const Jso
   }
   if (set == "process" && command == "restart") return answer(reply, services_.restart());
   if (set == "printing" && command == "print_dialog") {
-    double size[2] = {0, 0};
-    const char* names[2] = {"pageWidthMm", "pageHeightMm"};
-    for (int i = 0; i < 2; ++i) {
-      auto it = args.find(names[i]);
-      if (it == args.end() || it->is_null()) return fail(std::string("missing required key ") + names[i]);
-      if (!it->is_number()) return fail(std::string("invalid type for key ") + names[i] + ": expected a number");
-      size[i] = it->get<double>();
-      if (!(size[i] >= 1 && size[i] <= 1000)) return fail(std::string("invalid value for key ") + names[i] + ": out of range");
-    }
+    auto w = args.find("pageWidthMm"), h = args.find("pageHeightMm");
+    if (w == args.end() || !w->is_number()) return fail("missing required key pageWidthMm");
+    if (h == args.end() || !h->is_number()) return fail("missing required key pageHeightMm");
+    const double width = w->get<double>(), height = h->get<double>();
+    if (!(width > 0 && width <= 2000 && height > 0 && height <= 2000))
+      return fail("invalid page size: " + w->dump() + " x " + h->dump() + " mm");
     auto r = std::make_shared<Reply>(std::move(reply));
-    services_.print_dialog(size[0], size[1], [r](Result<void> done) {
-      if (done) (*r)(CommandResult(Json(nullptr)));
-      else (*r)(CommandResult(make_error(done.error())));
-    });
+    services_.print_dialog(width, height, [r](Result<void> done) { answer(*r, std::move(done)); });
     return;
   }
   if (set == "updater") return updater_command(command, std::move(reply));

@@ -53,19 +53,15 @@ class BuiltinServices {
   virtual Result<void> notify(const std::string& title, const std::string& body) = 0;
   virtual Result<void> clipboard_write(const std::string& text) = 0;
   virtual Result<void> restart() = 0;
+  // The system print dialog for the page on paper of `width_mm` x `height_mm`, portrait;
+  // `done` gets the outcome once the dialog is answered.
+  virtual void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) = 0;
   virtual std::optional<std::filesystem::path> document_dir() = 0;
   // An event to the page's listeners.
   virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
   // Runs `work` on a worker thread; `work` posts its results back through post_to_main.
   virtual void run_in_background(std::function<void()> work) = 0;
   virtual void post_to_main(std::function<void()> fn) = 0;
-  // The system print dialog for the main page on paper of width x height mm (portrait, as it
-  // feeds); `done` once the dialog was cancelled or the print handed on.
-  virtual void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) {
-    (void)width_mm;
-    (void)height_mm;
-    done(make_error("printing|print_dialog is not available in this shell"));
-  }
 };
 
 struct CallOrigin {

@@ -147,6 +147,15 @@ TEST_F(BuiltinsTest, ArgumentsAreCheckedFirst) {
   EXPECT_TRUE(services.calls.empty());
 }
 
+TEST_F(BuiltinsTest, ThePrintDialogGetsAPlausiblePageSize) {
+  EXPECT_TRUE(call("plugin:printing|print_dialog", {{"pageWidthMm", 178}, {"pageHeightMm", 90}}));
+  EXPECT_EQ(call("plugin:printing|print_dialog", {{"pageWidthMm", 178}}).error(), "missing required key pageHeightMm");
+  EXPECT_EQ(call("plugin:printing|print_dialog", {{"pageWidthMm", 0}, {"pageHeightMm", 90}}).error(),
+            "invalid page size: 0 x 90 mm");
+  EXPECT_FALSE(call("plugin:printing|print_dialog", {{"pageWidthMm", "178"}, {"pageHeightMm", 90}}));
+  EXPECT_EQ(services.calls, std::vector<std::string>{"print_dialog:178x90"});
+}
+
 TEST_F(BuiltinsTest, OpenerNotificationClipboardAndPaths) {
   EXPECT_TRUE(call("plugin:opener|open_url", {{"url", "https://vesk.lk/terms/"}}));
   EXPECT_EQ(call("plugin:opener|open_url", {{"url", "file:///etc/passwd"}}).error(),

@@ -11,7 +11,7 @@
 #include "shell/bridge.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_view.h"
-#include "shell/gtk/print_dialog.h"
+#include "shell/gtk/silent_print_scale.h"
 
 namespace vesk {
 
@@ -229,6 +229,31 @@ Result<void> DesktopServices::restart() {
   return make_error("The program could not be restarted");
 }
 
+void DesktopServices::print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) {
+  WebKitWebView* view = main_web_view();
+  if (!view) return done(make_error("The page cannot be printed: there is no main window"));
+  GObjectPtr<GtkPrintSettings> settings(gtk_print_settings_new());
+  gtk_print_settings_set_n_copies(settings.get(), 1);
+  gtk_print_settings_set_number_up(settings.get(), 1);
+  gtk_print_settings_set_scale(settings.get(), kWebKitPrintScalePercent);
+  // Setting the paper resets the margins, so the margins come after it.
+  GObjectPtr<GtkPageSetup> page(gtk_page_setup_new());
+  GtkPaperSize* paper = gtk_paper_size_new_custom("vesk-dialog", "Cheque", width_mm, height_mm, GTK_UNIT_MM);
+  gtk_page_setup_set_paper_size(page.get(), paper);
+  gtk_paper_size_free(paper);
+  gtk_page_setup_set_orientation(page.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
+  for (auto set : {gtk_page_setup_set_top_margin, gtk_page_setup_set_bottom_margin, gtk_page_setup_set_left_margin,
+                   gtk_page_setup_set_right_margin})
+    set(page.get(), 0, GTK_UNIT_MM);
+  GObjectPtr<WebKitPrintOperation> op(webkit_print_operation_new(view));
+  webkit_print_operation_set_print_settings(op.get(), settings.get());
+  webkit_print_operation_set_page_setup(op.get(), page.get());
+  // The answer is the dialog's: the job itself is the printer's business once handed over.
+  WebKitPrintOperationResponse response = webkit_print_operation_run_dialog(op.get(), main_gtk_window());
+  (void)response;
+  done({});
+}
+
 std::optional<fs::path> DesktopServices::document_dir() { return vesk::document_dir(); }
 
 void DesktopServices::emit(const std::string& event, const nlohmann::json& payload) {
@@ -240,12 +265,5 @@ void DesktopServices::emit(const std::string& event, const nlohmann::json& paylo
 void DesktopServices::run_in_background(std::function<void()> work) { std::thread(std::move(work)).detach(); }
 
 void DesktopServices::post_to_main(std::function<void()> fn) { vesk::post_to_main(std::move(fn)); }
-
-void DesktopServices::print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) {
-  // The dialog runs its own loop: start it after the message that asked for it has been handled.
-  vesk::post_to_main([width_mm, height_mm, done = std::move(done)]() mutable {
-    run_print_dialog(main_web_view(), main_gtk_window(), width_mm, height_mm, std::move(done));
-  });
-}
 
 }  // namespace vesk

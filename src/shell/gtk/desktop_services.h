@@ -32,11 +32,11 @@ class DesktopServices : public BuiltinServices {
   Result<void> notify(const std::string& title, const std::string& body) override;
   Result<void> clipboard_write(const std::string& text) override;
   Result<void> restart() override;
+  void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) override;
   std::optional<std::filesystem::path> document_dir() override;
   void emit(const std::string& event, const nlohmann::json& payload) override;
   void run_in_background(std::function<void()> work) override;
   void post_to_main(std::function<void()> fn) override;
-  void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) override;
 };
 
 }  // namespace vesk
