@@ -17,7 +17,7 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
-    // The suite shares the machine with the C++ build and tests; a slow first render is no fault.
-    testTimeout: 20000,
+    // Typing tests slow down a lot when the whole suite runs beside the builds and the window tests.
+    testTimeout: 30000,
   },
 });

@@ -51,6 +51,31 @@ describe('the program driven through WebKitWebDriver', () => {
     assert.equal(r.width, 1);
   });
 
+  test('inline styles apply; other origins are refused; the restored size is 1280 x 720', async () => {
+    const r = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => violations.push(e.violatedDirective));
+      const div = document.createElement('div');
+      div.setAttribute('style', 'color: rgb(1, 2, 3)');
+      document.body.appendChild(div);
+      const color = getComputedStyle(div).color;
+      div.remove();
+      fetch('https://127.0.0.1:9/x').then(() => 'fetched', (e) => 'refused').then((outcome) =>
+        setTimeout(() => done({ color, outcome, violations, size: [window.innerWidth, window.innerHeight] }), 100));`);
+    assert.equal(r.color, 'rgb(1, 2, 3)');
+    assert.equal(r.outcome, 'refused');
+    assert.ok(r.violations.includes('connect-src'), JSON.stringify(r.violations));
+    // No window manager runs under Xvfb, so the window keeps its restored size.
+    assert.deepEqual(r.size, [1280, 720]);
+  });
+
+  test('notifications reach the notification daemon; the clipboard takes text', async () => {
+    assert.deepEqual(await app.invoke('plugin:notification|is_permission_granted'), { ok: true });
+    assert.deepEqual(await app.invoke('plugin:notification|notify', { title: 'Cheques due', body: '2 cheques' }), { ok: null });
+    assert.deepEqual(await app.invoke('plugin:clipboard|write_text', { text: 'ABCD-1234' }), { ok: null });
+  });
+
   test('the page is served with its policy header: script hashes added, style-src unchanged', async () => {
     const policy = await app.executeAsync(`
       const done = arguments[arguments.length - 1];
