@@ -23,9 +23,7 @@ int run(int argc, char** argv) {
   launch.argc = argc;
   launch.argv = argv;
   // 3. The setup hook. Its one flag (always off here) makes start at logon switch on at every start.
-#ifdef VESK_HAVE_SETUP
   launch.setup = [](SetupHost& host, const AppContext& ctx) { return setup(host, ctx); };
-#endif
   // 4. The configuration, built on its own thread.
   launch.ctx = build_app_context_on_thread(std::make_unique<EmbeddedAssetTable>(embedded_page_tables()));
   // 2, 5, 6: the plugins in their order (process, updater, single instance, file system, dialogs,

@@ -1,20 +1,103 @@
-// Command bodies: the cheque register. Not built yet: each answers that it is not available.
+// Command bodies: the cheque register. The checks that need no database answer before the
+// lock is taken; everything else runs with the AppState.db lock held.
+#include "cheques/cheque_dates.h"
+#include "cheques/register.h"
 #include "commands/bodies.h"
 #include "commands/command_support.h"
+#include "common/rfc3339.h"
 
 namespace vesk::bodies {
 
-CommandResult get_cheques_range(const CommandArgs& args) { return not_available(args); }
-CommandResult get_history_payees(const CommandArgs& args) { return not_available(args); }
-CommandResult get_history_banks(const CommandArgs& args) { return not_available(args); }
-CommandResult find_cheque_no(const CommandArgs& args) { return not_available(args); }
-CommandResult get_due_cheques(const CommandArgs& args) { return not_available(args); }
-CommandResult get_cheque_count(const CommandArgs& args) { return not_available(args); }
-CommandResult get_payee_bank_stats(const CommandArgs& args) { return not_available(args); }
-CommandResult get_saved_payees(const CommandArgs& args) { return not_available(args); }
-CommandResult save_cheque(const CommandArgs& args) { return not_available(args); }
-CommandResult get_cheques(const CommandArgs& args) { return not_available(args); }
-CommandResult update_cheque_status(const CommandArgs& args) { return not_available(args); }
-CommandResult add_saved_payee(const CommandArgs& args) { return not_available(args); }
+namespace {
+
+template <class T>
+CommandResult to_reply(Result<T> r, Json (*encode)(const T&)) {
+  if (!r) return make_error(r.error());
+  return encode(r.value());
+}
+
+Json rows_json(const std::vector<ChequeRow>& rows) { return Json(serialize_cheque_rows(rows)); }
+Json texts_json(const std::vector<std::string>& texts) { return Json(texts); }
+
+CommandResult null_reply(const Result<void>& r) {
+  if (!r) return make_error(r.error());
+  return Json(nullptr);
+}
+
+}  // namespace
+
+CommandResult save_cheque(const CommandArgs& args) {
+  auto cheque = vesk::check_new_cheque(args.text("issueDate"), args.text("payee"), args.text("bank"),
+                                 args.text("chequeNo"), args.number("amount"));
+  if (!cheque) return make_error(cheque.error());
+  return with_db([&](Db& db) { return null_reply(vesk::insert_cheque(db, cheque.value(), now_rfc3339())); });
+}
+
+CommandResult find_cheque_no(const CommandArgs& args) {
+  return with_db([&](Db& db) -> CommandResult {
+    auto hit = vesk::find_cheque_no(db, args.text("bank"), args.text("chequeNo"));
+    if (!hit) return make_error(hit.error());
+    if (!hit.value()) return Json(nullptr);
+    return Json(cheque_row_json(*hit.value()));
+  });
+}
+
+CommandResult get_history_banks(const CommandArgs&) {
+  return with_db([](Db& db) { return to_reply(vesk::get_history_banks(db), texts_json); });
+}
+
+CommandResult get_cheque_count(const CommandArgs&) {
+  return with_db([](Db& db) -> CommandResult {
+    auto n = vesk::get_cheque_count(db);
+    if (!n) return make_error(n.error());
+    return Json(n.value());
+  });
+}
+
+CommandResult update_cheque_status(const CommandArgs& args) {
+  return with_db([&](Db& db) {
+    return null_reply(vesk::update_cheque_status(db, args.integer("id"), args.boolean("isCancelled")));
+  });
+}
+
+CommandResult get_saved_payees(const CommandArgs&) {
+  return with_db([](Db& db) { return to_reply(vesk::get_saved_payees(db), texts_json); });
+}
+
+CommandResult add_saved_payee(const CommandArgs& args) {
+  auto name = vesk::check_payee_name(args.text("name"));
+  if (!name) return make_error(name.error());
+  return with_db([&](Db& db) { return null_reply(vesk::add_saved_payee(db, name.value())); });
+}
+
+CommandResult get_cheques_range(const CommandArgs& args) {
+  auto from = vesk::parse_date_arg(args.opt_text("from"));
+  if (!from) return make_error(from.error());
+  auto to = vesk::parse_date_arg(args.opt_text("to"));
+  if (!to) return make_error(to.error());
+  return with_db([&](Db& db) { return to_reply(vesk::query_cheques_range(db, from.value(), to.value()), rows_json); });
+}
+
+CommandResult get_cheques(const CommandArgs&) {
+  return with_db([](Db& db) { return to_reply(vesk::query_cheques_range(db, std::nullopt, std::nullopt), rows_json); });
+}
+
+CommandResult get_due_cheques(const CommandArgs& args) {
+  auto range = vesk::check_due_range(args.text("from"), args.text("to"));
+  if (!range) return make_error(range.error());
+  return with_db([&](Db& db) { return to_reply(vesk::get_due_cheques(db, range.value()), rows_json); });
+}
+
+CommandResult get_history_payees(const CommandArgs&) {
+  return with_db([](Db& db) { return to_reply(vesk::get_history_payees(db), texts_json); });
+}
+
+CommandResult get_payee_bank_stats(const CommandArgs&) {
+  return with_db([](Db& db) -> CommandResult {
+    auto stats = vesk::get_payee_bank_stats(db);
+    if (!stats) return make_error(stats.error());
+    return Json(serialize_payee_bank_stats(stats.value()));
+  });
+}
 
 }  // namespace vesk::bodies

@@ -66,10 +66,14 @@ Result<Value> read_value(ArgKind kind, const Json& v) {
 // The value a missing optional argument reads as; none for required kinds.
 std::optional<Value> missing_value(ArgKind kind) {
   switch (kind) {
-    case ArgKind::OptText: return Value(std::optional<std::string>());
-    case ArgKind::OptTextList: return Value(std::optional<std::vector<std::string>>());
-    case ArgKind::OptObject: return Value(std::optional<Json>());
-    default: return std::nullopt;
+    case ArgKind::OptText:
+      return Value(std::optional<std::string>());
+    case ArgKind::OptTextList:
+      return Value(std::optional<std::vector<std::string>>());
+    case ArgKind::OptObject:
+      return Value(std::optional<Json>());
+    default:
+      return std::nullopt;
   }
 }
 
@@ -87,42 +91,48 @@ std::string argument_error(std::string_view command, std::string_view key, std::
 
 std::string describe_json_value(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
-    case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
-    case Json::value_t::string: return "string " + value.dump();
-    case Json::value_t::array: return "sequence";
-    case Json::value_t::object: return "map";
-    default: return "value";
+    case Json::value_t::number_unsigned:
+      return "integer `" + value.dump() + "`";
+    case Json::value_t::number_float:
+      return "floating point `" + value.dump() + "`";
+    case Json::value_t::string:
+      return "string " + value.dump();
+    case Json::value_t::array:
+      return "sequence";
+    case Json::value_t::object:
+      return "map";
+    default:
+      return "value";
   }
 }
 
-Result<CommandArgs> CommandArgs::read(std::string_view command, std::span<const ArgSpec> specs,
-                                      const Json& args) {
+Result<CommandArgs> CommandArgs::read(std::string_view command, std::span<const ArgDef> defs, const Json& args) {
   CommandArgs out;
   out.command_ = std::string(command);
-  out.values_.reserve(specs.size());
-  for (const ArgSpec& spec : specs) {
-    const std::string key(spec.key);
+  out.values_.reserve(defs.size());
+  for (const ArgDef& entry : defs) {
+    const std::string key(entry.key);
     const Json* present = nullptr;
     if (args.is_object()) {
       auto it = args.find(key);
       if (it != args.end()) present = &*it;
     }
     if (present == nullptr) {
-      auto fallback = missing_value(spec.kind);
+      auto fallback = missing_value(entry.kind);
       if (!fallback) {
-        return make_error(argument_error(
-            command, spec.key,
-            "command " + std::string(command) + " missing required key " + key));
+        return make_error(
+            argument_error(command, entry.key, "command " + std::string(command) + " missing required key " + key));
       }
       out.values_.emplace_back(key, std::move(*fallback));
       continue;
     }
-    auto value = read_value(spec.kind, *present);
-    if (!value) return make_error(argument_error(command, spec.key, value.error()));
+    auto value = read_value(entry.kind, *present);
+    if (!value) return make_error(argument_error(command, entry.key, value.error()));
     out.values_.emplace_back(key, std::move(value).value());
   }
   return out;

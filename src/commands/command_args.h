@@ -25,7 +25,7 @@ enum class ArgKind {
   OptObject,    // an object or null; may be missing
 };
 
-struct ArgSpec {
+struct ArgDef {
   std::string_view key;
   ArgKind kind;
 };
@@ -37,9 +37,8 @@ class CommandArgs {
   using Value = std::variant<std::string, std::optional<std::string>, int64_t, double, bool, Json,
                              std::optional<std::vector<std::string>>, std::optional<Json>>;
 
-  // Reads every spec in order; the first failure is the whole answer.
-  static Result<CommandArgs> read(std::string_view command, std::span<const ArgSpec> specs,
-                                  const Json& args);
+  // Reads every argument in order; the first failure is the whole answer.
+  static Result<CommandArgs> read(std::string_view command, std::span<const ArgDef> defs, const Json& args);
 
   const std::string& command() const { return command_; }
   const std::string& text(std::string_view key) const;

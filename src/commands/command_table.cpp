@@ -9,7 +9,7 @@ namespace vesk {
 namespace {
 
 using K = ArgKind;
-using Arg = ArgSpec;
+using Arg = ArgDef;
 
 constexpr std::array<Arg, 0> kNone{};
 constexpr std::array<Arg, 1> kName{{{"name", K::Text}}};
@@ -24,15 +24,10 @@ constexpr std::array<Arg, 1> kKind{{{"kind", K::Text}}};
 constexpr std::array<Arg, 3> kVerifyRemote{{{"kind", K::Text}, {"body", K::Text}, {"sig", K::Text}}};
 constexpr std::array<Arg, 2> kGuide{{{"minVersion", K::Integer}, {"minRelease", K::Text}}};
 constexpr std::array<Arg, 1> kPrinterName{{{"printerName", K::Text}}};
-constexpr std::array<Arg, 4> kPrintSilent{{{"printerName", K::Text},
-                                           {"pageWidthMm", K::Number},
-                                           {"pageHeightMm", K::Number},
-                                           {"landscape", K::Boolean}}};
-constexpr std::array<Arg, 5> kSaveCheque{{{"issueDate", K::Text},
-                                          {"payee", K::Text},
-                                          {"bank", K::Text},
-                                          {"chequeNo", K::Text},
-                                          {"amount", K::Number}}};
+constexpr std::array<Arg, 4> kPrintSilent{
+    {{"printerName", K::Text}, {"pageWidthMm", K::Number}, {"pageHeightMm", K::Number}, {"landscape", K::Boolean}}};
+constexpr std::array<Arg, 5> kSaveCheque{
+    {{"issueDate", K::Text}, {"payee", K::Text}, {"bank", K::Text}, {"chequeNo", K::Text}, {"amount", K::Number}}};
 constexpr std::array<Arg, 2> kChequeStatus{{{"id", K::Integer}, {"isCancelled", K::Boolean}}};
 constexpr std::array<Arg, 2> kIdPin{{{"id", K::Integer}, {"pin", K::Text}}};
 constexpr std::array<Arg, 2> kSaveSetting{{{"key", K::Text}, {"value", K::Text}}};
@@ -50,7 +45,7 @@ constexpr Runs I = Runs::Inline;
 constexpr Runs T = Runs::Task;
 
 // Matching order matters only for speed; every name is distinct.
-const std::array<CommandSpec, 44> kCommands{{
+const std::array<CommandEntry, 44> kCommands{{
     {"perf_mark", I, kName, bodies::perf_mark},
     {"find_old_msi_copy", I, kNone, bodies::find_old_msi_copy},
     {"remove_old_msi_copy", T, kProductCode, bodies::remove_old_msi_copy},
@@ -99,11 +94,11 @@ const std::array<CommandSpec, 44> kCommands{{
 
 }  // namespace
 
-std::span<const CommandSpec> command_table() { return kCommands; }
+std::span<const CommandEntry> command_table() { return kCommands; }
 
-const CommandSpec* find_command(std::string_view name) {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.name.size() == name.size() && spec.name == name) return &spec;
+const CommandEntry* find_command(std::string_view name) {
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.name.size() == name.size() && entry.name == name) return &entry;
   }
   return nullptr;
 }

@@ -22,17 +22,17 @@ using CommandBody = CommandResult (*)(const CommandArgs& args);
 
 enum class Runs { Inline, Task };
 
-struct CommandSpec {
+struct CommandEntry {
   std::string_view name;
   Runs runs;
-  std::span<const ArgSpec> args;
+  std::span<const ArgDef> args;
   CommandBody body;
 };
 
 // All 44 commands in matching order.
-std::span<const CommandSpec> command_table();
+std::span<const CommandEntry> command_table();
 
 // The first entry whose name has the same bytes; null when the name is not ours.
-const CommandSpec* find_command(std::string_view name);
+const CommandEntry* find_command(std::string_view name);
 
 }  // namespace vesk

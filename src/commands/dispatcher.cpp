@@ -17,15 +17,15 @@ MainPoster g_poster;
 
 // Reads the arguments and runs the body; an escaping exception becomes the error text, so every
 // call is answered.
-CommandResult run_command(const CommandSpec& spec, const Json& args) {
+CommandResult run_command(const CommandEntry& entry, const Json& args) {
   try {
-    auto read = CommandArgs::read(spec.name, spec.args, args);
+    auto read = CommandArgs::read(entry.name, entry.args, args);
     if (!read) return make_error(read.error());
-    return spec.body(read.value());
+    return entry.body(read.value());
   } catch (const std::exception& e) {
-    return make_error(std::string("Command ") + std::string(spec.name) + " failed: " + e.what());
+    return make_error(std::string("Command ") + std::string(entry.name) + " failed: " + e.what());
   } catch (...) {
-    return make_error(std::string("Command ") + std::string(spec.name) + " failed");
+    return make_error(std::string("Command ") + std::string(entry.name) + " failed");
   }
 }
 
@@ -58,15 +58,14 @@ void set_main_poster(MainPoster poster) {
 }
 
 bool invoke_handler(const std::string& command, const Json& args, Reply reply) {
-  const CommandSpec* spec = find_command(command);
-  if (spec == nullptr) return false;
-  if (spec->runs == Runs::Inline) {
-    reply(run_command(*spec, args));
+  const CommandEntry* entry = find_command(command);
+  if (entry == nullptr) return false;
+  if (entry->runs == Runs::Inline) {
+    reply(run_command(*entry, args));
     return true;
   }
-  TaskPool::shared().spawn([spec, args, reply = std::move(reply)]() mutable {
-    post_reply(std::move(reply), run_command(*spec, args));
-  });
+  TaskPool::shared().spawn(
+      [entry, args, reply = std::move(reply)]() mutable { post_reply(std::move(reply), run_command(*entry, args)); });
   return true;
 }
 

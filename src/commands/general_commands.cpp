@@ -31,9 +31,9 @@ CommandResult save_app_setting(const CommandArgs& args) {
   if (!is_allowed_setting_key(key)) return make_error("ERR_SETTING_NOT_ALLOWED");
   auto db = state.value()->lock_db();
   if (!db) return make_error(db.error());
-  auto written = db_execute(
-      *db.value(), "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2",
-      {key, value});
+  auto written =
+      db_execute(*db.value(), "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2",
+                 {key, value});
   if (!written) return make_error(written.error());
   return Json(nullptr);
 }

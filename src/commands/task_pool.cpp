@@ -5,8 +5,7 @@
 
 namespace vesk {
 
-TaskPool::TaskPool(size_t min_workers, size_t max_workers)
-    : max_workers_(std::max<size_t>(max_workers, 1)) {
+TaskPool::TaskPool(size_t min_workers, size_t max_workers) : max_workers_(std::max<size_t>(max_workers, 1)) {
   std::lock_guard<std::mutex> g(mutex_);
   for (size_t i = 0; i < std::min(min_workers, max_workers_); ++i) start_worker();
 }

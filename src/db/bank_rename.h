@@ -3,12 +3,11 @@
 // the page keeps in settings. Runs at every start and when the page asks for it.
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/result.h"
 #include "db/db.h"
@@ -21,8 +20,8 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 1> kB
 }};
 
 // Settings whose value is a JSON object keyed by bank name.
-inline constexpr std::array<std::string_view, 3> kBankKeyedSettings{
-    "saved_layouts", "bank_cheque_numbers", "bank_defaults_in_use"};
+inline constexpr std::array<std::string_view, 3> kBankKeyedSettings{"saved_layouts", "bank_cheque_numbers",
+                                                                    "bank_defaults_in_use"};
 
 struct BankRenameSummary {
   std::vector<std::string> keys;  // settings rewritten, in the order of rewriting

@@ -12,17 +12,22 @@ namespace {
 
 const char* storage_class_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "integer";
-    case SQLITE_FLOAT: return "real";
-    case SQLITE_TEXT: return "text";
-    case SQLITE_BLOB: return "blob";
-    default: return "null";
+    case SQLITE_INTEGER:
+      return "integer";
+    case SQLITE_FLOAT:
+      return "real";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "blob";
+    default:
+      return "null";
   }
 }
 
 Error type_error(int col, int found, const char* expected) {
-  return make_error("column " + std::to_string(col) + " has type " + storage_class_name(found) +
-                    ", expected " + expected);
+  return make_error("column " + std::to_string(col) + " has type " + storage_class_name(found) + ", expected " +
+                    expected);
 }
 
 Result<sqlite3_stmt*> prepare_raw(Db& db, std::string_view sql) {
@@ -76,8 +81,8 @@ void Statement::release() {
 Result<void> Statement::bind(const SqlParams& params) {
   const int expected = sqlite3_bind_parameter_count(stmt_);
   if (static_cast<int>(params.size()) != expected) {
-    return make_error("wrong number of parameters: got " + std::to_string(params.size()) +
-                      ", the statement takes " + std::to_string(expected));
+    return make_error("wrong number of parameters: got " + std::to_string(params.size()) + ", the statement takes " +
+                      std::to_string(expected));
   }
   for (size_t i = 0; i < params.size(); ++i) {
     const int idx = static_cast<int>(i) + 1;
@@ -147,8 +152,7 @@ Result<double> Statement::column_real(int col) const {
 
 Db::Db(sqlite3* handle) : handle_(handle) {}
 
-Db::Db(Db&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), cache_(std::move(other.cache_)) {
+Db::Db(Db&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)), cache_(std::move(other.cache_)) {
   other.cache_.clear();
 }
 

@@ -5,14 +5,13 @@
 // connection is opened without SQLite's own mutex). Failures carry SQLite's own message text.
 #include <cstdint>
 #include <list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/result.h"
 

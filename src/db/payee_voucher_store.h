@@ -3,10 +3,9 @@
 // legacy settings, the restore, saving one voucher and the cheque deletions. The caller holds
 // the AppState.db lock and, where writes must stand or fall together, runs the transaction.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/result.h"
 #include "db/db.h"

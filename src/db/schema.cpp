@@ -1,8 +1,5 @@
 #include "db/schema.h"
 
-#include <sqlite3.h>
-
-#include <string>
 
 namespace vesk {
 
@@ -36,27 +33,14 @@ const char* const kPayeeVoucherBatch =
     "             vch_no TEXT NOT NULL DEFAULT '',\n"
     "             data TEXT NOT NULL);";
 
-namespace {
-
-Result<void> exec_batch(sqlite3* db, const char* sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string text = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return make_error(std::move(text));
-  }
-  return {};
-}
-
-}  // namespace
-
-Result<void> create_schema(sqlite3* db) {
-  if (auto r = exec_batch(db, kSchemaBatch); !r) return r;
-  (void)exec_batch(db, kAddIsCancelledColumn);
-  if (auto r = exec_batch(db, kChequeNumberIndex); !r) return r;
+Result<void> create_schema(Db& db) {
+  if (auto r = db_execute_batch(db, kSchemaBatch); !r) return r;
+  // Fails with a duplicate column on every current table; only older tables lack it.
+  (void)db_execute_batch(db, kAddIsCancelledColumn);
+  if (auto r = db_execute_batch(db, kChequeNumberIndex); !r) return r;
   return create_payee_voucher_tables(db);
 }
 
-Result<void> create_payee_voucher_tables(sqlite3* db) { return exec_batch(db, kPayeeVoucherBatch); }
+Result<void> create_payee_voucher_tables(Db& db) { return db_execute_batch(db, kPayeeVoucherBatch); }
 
 }  // namespace vesk

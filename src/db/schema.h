@@ -1,8 +1,7 @@
 #pragma once
 // The tables and indexes created or completed on every start.
 #include "common/result.h"
-
-struct sqlite3;
+#include "db/db.h"
 
 namespace vesk {
 
@@ -13,8 +12,8 @@ extern const char* const kPayeeVoucherBatch;
 
 // The schema batch, the added column (its failure ignored: it exists on current tables), the unique
 // index and the payee and voucher tables; the first other failure is returned.
-Result<void> create_schema(sqlite3* db);
+Result<void> create_schema(Db& db);
 
-Result<void> create_payee_voucher_tables(sqlite3* db);
+Result<void> create_payee_voucher_tables(Db& db);
 
 }  // namespace vesk

@@ -32,9 +32,8 @@ Result<std::optional<std::string>> get_setting(Db& db, std::string_view key) {
 }
 
 Result<int64_t> put_setting(Db& db, std::string_view key, std::string_view value) {
-  return db_execute(
-      db, "INSERT INTO settings(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2",
-      {key, value});
+  return db_execute(db, "INSERT INTO settings(key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2",
+                    {key, value});
 }
 
 Result<void> upsert_setting(Db& db, std::string_view key, std::string_view value) {

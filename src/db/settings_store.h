@@ -14,14 +14,23 @@ namespace vesk {
 
 // The one table of settings keys the page may read and write.
 inline constexpr std::array<std::string_view, 12> kPageSettingKeys = {
-    "app_theme",          "cheque_reminders_enabled", "saved_layouts",        "branding_settings",
-    "bank_cheque_numbers", "default_bank",            "old_msi_dont_ask",     "printer_profiles",
-    "remote_bank_profiles", "remote_printer_profiles", "remote_bank_state",   "bank_defaults_in_use",
+    "app_theme",
+    "cheque_reminders_enabled",
+    "saved_layouts",
+    "branding_settings",
+    "bank_cheque_numbers",
+    "default_bank",
+    "old_msi_dont_ask",
+    "printer_profiles",
+    "remote_bank_profiles",
+    "remote_printer_profiles",
+    "remote_bank_state",
+    "bank_defaults_in_use",
 };
 
 // Keys whose data lives in tables of their own.
-inline constexpr std::array<std::string_view, 3> kTableBackedKeys = {
-    "saved_payees", "deleted_payees", "saved_vouchers"};
+inline constexpr std::array<std::string_view, 3> kTableBackedKeys = {"saved_payees", "deleted_payees",
+                                                                     "saved_vouchers"};
 
 // True for the three table-backed keys, with white space around them and in any A-Z case.
 bool is_table_backed_key(std::string_view key);

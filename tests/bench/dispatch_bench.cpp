@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
       {"perf_mark (first name, one text argument)", "perf_mark", Json{{"name", "first-render"}}},
       {"save_cheque argument error (missing amount)", "save_cheque",
        Json{{"issueDate", "2025-01-01"}, {"payee", "P"}, {"bank", "B"}, {"chequeNo", "1"}}},
-      {"get_app_setting, key outside the allow-list", "get_app_setting",
-       Json{{"key", "unknown"}, {"defaultVal", "d"}}},
+      {"get_app_setting, key outside the allow-list", "get_app_setting", Json{{"key", "unknown"}, {"defaultVal", "d"}}},
       {"get_app_setting, database read", "get_app_setting", Json{{"key", "app_theme"}, {"defaultVal", "d"}}},
   };
   std::printf("%-50s %12s\n", "inline command", "ns/call");

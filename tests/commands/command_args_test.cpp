@@ -1,8 +1,8 @@
+#include "commands/command_args.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-
-#include "commands/command_args.h"
 
 namespace vesk {
 namespace {
@@ -11,7 +11,7 @@ TEST(CommandArgs, ErrorTextsNameKeyCommandAndDetail) {
   using K = ArgKind;
   struct Case {
     ArgKind kind;
-    const char* args;  // JSON
+    const char* args;   // JSON
     const char* error;  // empty: accepted
   };
   const Case cases[] = {
@@ -51,8 +51,8 @@ TEST(CommandArgs, ErrorTextsNameKeyCommandAndDetail) {
        "invalid args `k` for command `cmd`: invalid type: sequence, expected a map or null"},
   };
   for (const auto& c : cases) {
-    const std::array<ArgSpec, 1> spec{{{"k", c.kind}}};
-    auto read = CommandArgs::read("cmd", spec, Json::parse(c.args));
+    const std::array<ArgDef, 1> defs{{{"k", c.kind}}};
+    auto read = CommandArgs::read("cmd", defs, Json::parse(c.args));
     if (*c.error == '\0') {
       EXPECT_TRUE(read.ok()) << c.args << ": " << (read.ok() ? "" : read.error());
     } else {
@@ -63,22 +63,22 @@ TEST(CommandArgs, ErrorTextsNameKeyCommandAndDetail) {
 }
 
 TEST(CommandArgs, FirstFailingArgumentInTableOrderIsTheAnswer) {
-  const std::array<ArgSpec, 3> spec{{{"a", ArgKind::Text}, {"b", ArgKind::Integer}, {"c", ArgKind::Boolean}}};
-  auto read = CommandArgs::read("cmd", spec, Json::parse(R"({"c":1,"b":"x"})"));
+  const std::array<ArgDef, 3> defs{{{"a", ArgKind::Text}, {"b", ArgKind::Integer}, {"c", ArgKind::Boolean}}};
+  auto read = CommandArgs::read("cmd", defs, Json::parse(R"({"c":1,"b":"x"})"));
   ASSERT_FALSE(read.ok());
   EXPECT_EQ(read.error(), "invalid args `a` for command `cmd`: command cmd missing required key a");
-  read = CommandArgs::read("cmd", spec, Json::parse(R"({"a":"","c":1,"b":"x"})"));
+  read = CommandArgs::read("cmd", defs, Json::parse(R"({"a":"","c":1,"b":"x"})"));
   ASSERT_FALSE(read.ok());
   EXPECT_EQ(read.error(), "invalid args `b` for command `cmd`: invalid type: string \"x\", expected a 64-bit integer");
 }
 
 TEST(CommandArgs, ValuesReadBackByKindAndExtraKeysAreIgnored) {
-  const std::array<ArgSpec, 5> spec{{{"t", ArgKind::Text},
+  const std::array<ArgDef, 5> defs{{{"t", ArgKind::Text},
                                      {"o", ArgKind::OptText},
                                      {"i", ArgKind::Integer},
                                      {"n", ArgKind::Number},
                                      {"l", ArgKind::OptTextList}}};
-  auto read = CommandArgs::read("cmd", spec, Json::parse(R"({"t":" x ","i":42,"n":2,"l":["p"],"extra":1})"));
+  auto read = CommandArgs::read("cmd", defs, Json::parse(R"({"t":" x ","i":42,"n":2,"l":["p"],"extra":1})"));
   ASSERT_TRUE(read.ok());
   const CommandArgs& a = read.value();
   EXPECT_EQ(a.text("t"), " x ");
@@ -91,8 +91,8 @@ TEST(CommandArgs, ValuesReadBackByKindAndExtraKeysAreIgnored) {
 }
 
 TEST(CommandArgs, ArgumentsThatAreNotAnObjectHaveNoKeys) {
-  const std::array<ArgSpec, 1> spec{{{"k", ArgKind::Text}}};
-  auto read = CommandArgs::read("cmd", spec, Json::parse("[\"v\"]"));
+  const std::array<ArgDef, 1> defs{{{"k", ArgKind::Text}}};
+  auto read = CommandArgs::read("cmd", defs, Json::parse("[\"v\"]"));
   ASSERT_FALSE(read.ok());
   EXPECT_EQ(read.error(), "invalid args `k` for command `cmd`: command cmd missing required key k");
 }

@@ -70,15 +70,15 @@ TEST(CommandTable, FortyFourDistinctNamesElevenTasks) {
   ASSERT_EQ(table.size(), 44u);
   std::set<std::string_view> names;
   std::set<std::string_view> tasks;
-  for (const auto& spec : table) {
-    names.insert(spec.name);
-    if (spec.runs == Runs::Task) tasks.insert(spec.name);
+  for (const auto& entry : table) {
+    names.insert(entry.name);
+    if (entry.runs == Runs::Task) tasks.insert(entry.name);
   }
   EXPECT_EQ(names.size(), 44u);
-  EXPECT_EQ(tasks, (std::set<std::string_view>{"print_silent", "get_payee_bank_stats", "get_due_cheques",
-                                               "get_history_payees", "get_cheques_range", "get_cheques",
-                                               "get_vouchers", "diagnostics_report", "refresh_remote_guide",
-                                               "fetch_remote_profiles", "remove_old_msi_copy"}));
+  EXPECT_EQ(tasks,
+            (std::set<std::string_view>{"print_silent", "get_payee_bank_stats", "get_due_cheques", "get_history_payees",
+                                        "get_cheques_range", "get_cheques", "get_vouchers", "diagnostics_report",
+                                        "refresh_remote_guide", "fetch_remote_profiles", "remove_old_msi_copy"}));
   EXPECT_EQ(table.front().name, "perf_mark");
   EXPECT_EQ(table.back().name, "delete_saved_payee");
 }
@@ -102,7 +102,8 @@ TEST(Dispatch, InlineCommandAnswersBeforeReturning) {
   EXPECT_EQ(mark.result->value(), false);
   Answer no_name;
   ASSERT_TRUE(call("perf_mark", "{}", no_name));
-  EXPECT_EQ(error_of(no_name), "invalid args `name` for command `perf_mark`: command perf_mark missing required key name");
+  EXPECT_EQ(error_of(no_name),
+            "invalid args `name` for command `perf_mark`: command perf_mark missing required key name");
 
   for (const char* name : {"dev_ui_lang", "dev_ui_open"}) {
     Answer dev;
@@ -118,10 +119,10 @@ TEST(Dispatch, ArgumentsAreCheckedBeforeTheBodyRuns) {
   EXPECT_EQ(error_of(missing),
             "invalid args `amount` for command `save_cheque`: command save_cheque missing required key amount");
   EXPECT_EQ(s.with_db([](Db& db) {
-              auto st = db_prepare(db, "SELECT COUNT(*) FROM cheques");
-              (void)st.value().step();
-              return st.value().column_int64(0);
-            }),
+    auto st = db_prepare(db, "SELECT COUNT(*) FROM cheques");
+    (void)st.value().step();
+    return st.value().column_int64(0);
+  }),
             0);
 
   Answer fraction;
@@ -146,7 +147,8 @@ TEST(Dispatch, TaskCommandAnswersAfterReturningOnTheMainLoop) {
   EXPECT_EQ(range.calls, 0);
   EXPECT_EQ(due.calls, 0);
   ASSERT_TRUE(loop.run_until([&] { return range.calls == 1 && due.calls == 1; }));
-  EXPECT_EQ(error_of(due), "invalid args `from` for command `get_due_cheques`: command get_due_cheques missing required key from");
+  EXPECT_EQ(error_of(due),
+            "invalid args `from` for command `get_due_cheques`: command get_due_cheques missing required key from");
   // Both bounds are optional: the arguments are accepted.
   EXPECT_EQ(error_of(range).find("invalid args"), std::string::npos);
 }

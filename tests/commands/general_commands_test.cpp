@@ -99,7 +99,8 @@ TEST(LogSystemError, StoresTheMessageAsSentWithALocalTimeStamp) {
   s.with_db([&](Db& db) {
     auto st = db_prepare(db, "SELECT timestamp, message FROM error_logs ORDER BY id");
     std::vector<std::pair<std::string, std::string>> rows;
-    while (st.value().step().value()) rows.emplace_back(st.value().column_text(0).value(), st.value().column_text(1).value());
+    while (st.value().step().value())
+      rows.emplace_back(st.value().column_text(0).value(), st.value().column_text(1).value());
     EXPECT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows.at(0).second, "");
     EXPECT_EQ(rows.at(1).second, long_message);

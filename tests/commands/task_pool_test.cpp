@@ -1,3 +1,5 @@
+#include "commands/task_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,8 +7,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-
-#include "commands/task_pool.h"
 
 namespace vesk {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "common/codec.h"
+
+#include <gtest/gtest.h>
 
 namespace vesk {
 namespace {

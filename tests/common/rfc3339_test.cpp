@@ -1,12 +1,13 @@
+#include "common/rfc3339.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "common/local_time.h"
-#include "common/rfc3339.h"
 
 namespace vesk {
 namespace {
@@ -35,8 +36,8 @@ class LocalZone {
 using Clock = std::chrono::system_clock;
 
 Clock::time_point at(long long unix_seconds, long long nanos) {
-  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
-      std::chrono::seconds(unix_seconds) + std::chrono::nanoseconds(nanos)));
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(unix_seconds) +
+                                                                       std::chrono::nanoseconds(nanos)));
 }
 
 TEST(FormatRfc3339, FractionOnlyWhenNotZeroWithFewestExactDigits) {

@@ -1,9 +1,10 @@
+#include "db/bank_rename.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "db/bank_rename.h"
 #include "db/settings_store.h"
 #include "db/temp_db.h"
 

@@ -1,9 +1,10 @@
+#include "db/db.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <string>
 
-#include "db/db.h"
 #include "db/temp_db.h"
 
 namespace vesk {
@@ -97,7 +98,8 @@ TEST(DbExecute, ChangesRowsAndRefusesMisuse) {
   };
   const Case cases[] = {
       {"SELECT 1", {}, "the statement returned rows; run it as a query"},
-      {"INSERT INTO settings(key, value) VALUES (?1, ?2)", {"only one"},
+      {"INSERT INTO settings(key, value) VALUES (?1, ?2)",
+       {"only one"},
        "wrong number of parameters: got 1, the statement takes 2"},
       {"INSERT INTO settings(key, value) VALUES (?1, ?2)", {"a", "2"}, "UNIQUE constraint failed: settings.key"},
       {"INSERT INTO nowhere VALUES (1)", {}, "no such table: nowhere"},

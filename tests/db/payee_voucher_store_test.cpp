@@ -1,10 +1,11 @@
+#include "db/payee_voucher_store.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "db/payee_voucher_store.h"
 #include "db/temp_db.h"
 
 namespace vesk {
@@ -24,7 +25,8 @@ std::vector<std::pair<int64_t, std::pair<std::string, std::string>>> voucher_row
   auto st = db_prepare(db, "SELECT cheque_id, vch_no, data FROM vouchers ORDER BY rowid");
   std::vector<std::pair<int64_t, std::pair<std::string, std::string>>> rows;
   while (st.value().step().value()) {
-    rows.push_back({st.value().column_int64(0), {st.value().column_text(1).value(), st.value().column_text(2).value()}});
+    rows.push_back(
+        {st.value().column_int64(0), {st.value().column_text(1).value(), st.value().column_text(2).value()}});
   }
   return rows;
 }
@@ -83,9 +85,11 @@ TEST(UpsertVoucher, StoresReadableMembersInNameOrderAndReturnsTheRest) {
   EXPECT_EQ(rows[0].first, 5);
   EXPECT_EQ(rows[0].second, std::make_pair(std::string(""), std::string(R"({"vchNo":null})")));
   EXPECT_EQ(rows[1].first, 9);
-  EXPECT_EQ(rows[1].second, std::make_pair(std::string("V-9"), std::string(R"({"amount":1.5,"payee":"P","vchNo":"V-9"})")));
+  EXPECT_EQ(rows[1].second,
+            std::make_pair(std::string("V-9"), std::string(R"({"amount":1.5,"payee":"P","vchNo":"V-9"})")));
   EXPECT_EQ(rows[2].first, 10);
-  EXPECT_EQ(rows[2].second, std::make_pair(std::string("7"), std::string(R"({"a":{"y":2,"z":1},"b":[1,2],"vchNo":7})")));
+  EXPECT_EQ(rows[2].second,
+            std::make_pair(std::string("7"), std::string(R"({"a":{"y":2,"z":1},"b":[1,2],"vchNo":7})")));
   EXPECT_EQ(rows[3].first, 42);
   EXPECT_EQ(rows[3].second, std::make_pair(std::string(""), std::string(R"({"note":"padded"})")));
 }
@@ -97,8 +101,9 @@ TEST(UpsertVoucher, VoucherNumberForms) {
     const char* vch_no;
   };
   const Case cases[] = {
-      {R"({"vchNo":" V 1 "})", " V 1 "}, {R"({"vchNo":12})", "12"},    {R"({"vchNo":-3})", "-3"},
-      {R"({"vchNo":2.5})", "2.5"},       {R"({"vchNo":true})", ""},    {R"({"vchNo":[1]})", ""},
+      {R"({"vchNo":" V 1 "})", " V 1 "}, {R"({"vchNo":12})", "12"},
+      {R"({"vchNo":-3})", "-3"},         {R"({"vchNo":2.5})", "2.5"},
+      {R"({"vchNo":true})", ""},         {R"({"vchNo":[1]})", ""},
       {R"({"vchNo":{}})", ""},           {R"({})", ""},
   };
   for (const auto& c : cases) {
@@ -122,10 +127,11 @@ TEST(UpsertVoucher, DatabaseFailureEndsAtOnce) {
 
 TEST(PurgeOrphanVouchers, RemovesOnlyVouchersWithoutACheque) {
   TempDb t;
-  ASSERT_TRUE(db_execute_batch(t.db,
-                               "INSERT INTO cheques (id, issue_date, payee, bank, cheque_no, amount, created_at) VALUES "
-                               "(1, '2025-01-01', 'P', 'B', '1', 1, ''), (2, '2025-01-01', 'P', 'B', '2', 1, '');")
-                  .ok());
+  ASSERT_TRUE(
+      db_execute_batch(t.db,
+                       "INSERT INTO cheques (id, issue_date, payee, bank, cheque_no, amount, created_at) VALUES "
+                       "(1, '2025-01-01', 'P', 'B', '1', 1, ''), (2, '2025-01-01', 'P', 'B', '2', 1, '');")
+          .ok());
   ASSERT_TRUE(upsert_voucher(t.db, json::parse(R"({"1":{},"2":{},"3":{},"4":{}})")).ok());
   ASSERT_TRUE(db_execute_no_params(t.db, "DELETE FROM cheques WHERE id = 2").ok());
   auto removed = purge_orphan_vouchers(t.db);

@@ -1,6 +1,7 @@
+#include "db/settings_store.h"
+
 #include <gtest/gtest.h>
 
-#include "db/settings_store.h"
 #include "db/temp_db.h"
 
 namespace vesk {
@@ -14,9 +15,8 @@ TEST(SettingsKeys, TableBackedKeysAreTrimmedAndCaseFolded) {
     bool table_backed;
   };
   const Case cases[] = {
-      {"saved_payees", true},       {"  SAVED_Payees \t", true}, {"SAVED_VOUCHERS", true},
-      {"deleted_payees", true},     {"\xC2\xA0saved_vouchers", true},
-      {"saved_payee", false},       {"saved payees", false},     {"app_theme", false},
+      {"saved_payees", true},           {"  SAVED_Payees \t", true}, {"SAVED_VOUCHERS", true}, {"deleted_payees", true},
+      {"\xC2\xA0saved_vouchers", true}, {"saved_payee", false},      {"saved payees", false},  {"app_theme", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_table_backed_key(c.key), c.table_backed) << c.key;
 }

@@ -18,7 +18,7 @@ using TempDir = vesk::test::TempDir;
 
 // The program's own schema on a fresh connection.
 inline void create_test_schema(Db& db) {
-  if (!create_schema(db.raw()).ok() || !create_payee_voucher_tables(db.raw()).ok()) {
+  if (!create_schema(db).ok()) {
     throw std::runtime_error("schema failed");
   }
 }
@@ -26,9 +26,9 @@ inline void create_test_schema(Db& db) {
 // Opens `file` as the program does (read-write, create, URI, no mutex).
 inline Db open_test_db(const std::filesystem::path& file) {
   sqlite3* handle = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &handle,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &handle,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close(handle);
     throw std::runtime_error("cannot open test database");

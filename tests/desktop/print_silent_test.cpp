@@ -36,6 +36,7 @@ std::string run(const std::string& cmd) {
 }
 
 constexpr double kPtPerMm = 72.0 / 25.4;
+constexpr const char* kQueue = "VeskTest";
 
 // A 178 x 90 mm leaf: a 100 x 5 mm bar at (20 mm, 30 mm) and a word whose left edge is 40 mm.
 const char* kTestPage = R"(<!doctype html><html><head><style>
@@ -49,7 +50,7 @@ html, body { margin: 0; padding: 0 }
 class PrintEnv : public ::testing::Environment {
  public:
   static inline fs::path dir;
-  static inline std::string queue = "VeskTest";
+  static inline std::string queue = kQueue;
   static inline fs::path job_file;
   static inline WebKitWebView* view = nullptr;
 
@@ -147,12 +148,21 @@ Box dark_box_mm(const fs::path& pdf) {
   return {left / 10.0, top / 10.0, (right + 1) / 10.0, (bottom + 1) / 10.0};
 }
 
-TEST(SilentPrint, PrintsTheLeafAtItsSizeWithMarksWhereTheyBelong) {
+class SilentPrintLeaf : public ::testing::TestWithParam<SilentPrintRequest> {};
+
+// The leaf itself, the same leaf asked for as a turned 90 x 178 mm paper, and a size the
+// queue has no name for.
+INSTANTIATE_TEST_SUITE_P(Papers, SilentPrintLeaf,
+                         ::testing::Values(SilentPrintRequest{kQueue, 178, 90, false},
+                                           SilentPrintRequest{kQueue, 90, 178, true},
+                                           SilentPrintRequest{kQueue, 200, 100, false}));
+
+TEST_P(SilentPrintLeaf, ArrivesAsOneJobAtItsSizeWithMarksWhereTheyBelong) {
   std::error_code ec;
   fs::remove(PrintEnv::job_file, ec);
   int before = completed_jobs();
 
-  auto r = print_from_worker({PrintEnv::queue, 178, 90, false});
+  auto r = print_from_worker(GetParam());
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(r.value(), "SUCCEEDED");
   EXPECT_EQ(completed_jobs(), before + 1);
@@ -160,11 +170,14 @@ TEST(SilentPrint, PrintsTheLeafAtItsSizeWithMarksWhereTheyBelong) {
 
   std::string info = run("pdfinfo '" + PrintEnv::job_file.string() + "'");
   std::smatch m;
+  ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Page rot:\s+(\d+))"))) << info;
+  EXPECT_EQ(m[1], "0");
   ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))"))) << info;
   EXPECT_EQ(m[1], "1");
   ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) << info;
-  EXPECT_NEAR(std::stod(m[1]) / kPtPerMm, 178.0, 0.5);
-  EXPECT_NEAR(std::stod(m[2]) / kPtPerMm, 90.0, 0.5);
+  const auto& asked = GetParam();
+  EXPECT_NEAR(std::stod(m[1]) / kPtPerMm, asked.landscape ? asked.page_height_mm : asked.page_width_mm, 0.5);
+  EXPECT_NEAR(std::stod(m[2]) / kPtPerMm, asked.landscape ? asked.page_width_mm : asked.page_height_mm, 0.5);
 
   // The bar measures the scale: 100 mm long, starting 20 mm from the left, 30 mm down.
   Box bar = dark_box_mm(PrintEnv::job_file);
@@ -184,6 +197,19 @@ TEST(SilentPrint, UnknownPrinterIsUnavailableAndNothingPrints) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "ERR_PRINTER_UNAVAILABLE");
   EXPECT_EQ(completed_jobs(), before);
+}
+
+TEST(SilentPrint, StoppedOrRefusingQueueIsUnavailable) {
+  for (const auto& [off, on] : {std::pair<std::string, std::string>{"cupsdisable ", "cupsenable "},
+                                {"cupsreject ", "cupsaccept "}}) {
+    run(off + PrintEnv::queue);
+    int before = completed_jobs();
+    auto r = print_from_worker({PrintEnv::queue, 178, 90, false});
+    run(on + PrintEnv::queue);
+    ASSERT_FALSE(r.ok()) << off;
+    EXPECT_EQ(r.error(), "ERR_PRINTER_UNAVAILABLE") << off;
+    EXPECT_EQ(completed_jobs(), before) << off;
+  }
 }
 
 TEST(SilentPrint, OversizedPageIsRefusedBeforeAnythingPrints) {

@@ -135,7 +135,8 @@ describe('the page shell in the real program', () => {
       },
       { what: 'the error-log row' },
     );
-    assert.match(rows, /^\[AutomationProbe\] forced by the page shell e2e test at /);
+    // The component stack's lines read "Name@url" in WebKit ("at Name" in other engines).
+    assert.match(rows, /^\[AutomationProbe\] forced by the page shell e2e test (at |\S*@)/);
 
     // Close clears the failure; the rest of the window kept working throughout.
     await app.execute("[...document.querySelectorAll('[role=alertdialog] button')].find((b) => b.textContent === 'Close').click()");

@@ -74,13 +74,14 @@ Result<void> cups_print_pdf_and_wait(const std::string& printer, const std::stri
                                      const std::string& title, const CupsPageSize& page) {
   cups_option_t* options = nullptr;
   int num = 0;
-  // The PDF already has the page size; telling the queue the same keeps it from fitting the
-  // page onto its default paper.
-  const std::string media = "Custom." + format_mm(page.width_mm) + "x" + format_mm(page.height_mm) + "mm";
+  // The PDF already has its final size and orientation (landscape turns the paper); telling the
+  // queue the same size, and no orientation, keeps it from fitting or turning the page again.
+  const double w = page.landscape ? page.height_mm : page.width_mm;
+  const double h = page.landscape ? page.width_mm : page.height_mm;
+  const std::string media = "Custom." + format_mm(w) + "x" + format_mm(h) + "mm";
   num = cupsAddOption("media", media.c_str(), num, &options);
   num = cupsAddOption("copies", "1", num, &options);
   num = cupsAddOption("number-up", "1", num, &options);
-  num = cupsAddOption("orientation-requested", page.landscape ? "4" : "3", num, &options);
   num = cupsAddOption("fit-to-page", "false", num, &options);
   int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), pdf_path.c_str(), title.c_str(),
                            num, options);

@@ -15,6 +15,7 @@ std::shared_ptr<PrinterLister> make_cups_printer_lister();
 // Whether `printer` is a destination that takes jobs now. Result error: why not.
 Result<void> cups_printer_ready(const std::string& printer);
 
+// The paper as the page asked for it; landscape turns it, as the rendered PDF already is.
 struct CupsPageSize {
   double width_mm = 0;
   double height_mm = 0;

@@ -62,7 +62,7 @@ export const opener = {
 export const notification = {
   isPermissionGranted: () => call<boolean>('notification', 'is_permission_granted'),
   requestPermission: () => call<'granted' | 'denied' | 'default'>('notification', 'request_permission'),
-  send: (options: { title: string; body?: string }) => call<null>('notification', 'notify', options),
+  send: (options: { title: string; body?: string; icon?: string }) => call<null>('notification', 'notify', options),
 };
 
 // ---- process ----

@@ -1,0 +1,84 @@
+#include "app/setup.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/app_state.h"
+#include "app/startup_identity.h"
+#include "app/startup_pin_state.h"
+#include "common/local_time.h"
+#include "config/version.h"
+#include "db/bank_rename.h"
+#include "db/error_log.h"
+#include "db/migrations.h"
+#include "db/open_database.h"
+#include "db/pre_update_copy.h"
+#include "db/schema.h"
+
+namespace vesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void run_migrations(Db& db) {
+  if (auto pin = migrate_legacy_pin(db); !pin) {
+    // Not in the error log: the message may concern the PIN keys themselves.
+    std::fprintf(stderr, "Master PIN migration failed: %s\n", pin.error().c_str());
+  }
+
+  if (auto banks = migrate_bank_names(db); !banks) {
+    log_startup_message(db, "bank rename failed: " + banks.error());
+  } else if (banks.value().kept > 0) {
+    log_startup_message(db, "bank rename: " + std::to_string(banks.value().kept) +
+                                " cheque(s) kept the old name (number already used)");
+  }
+
+  if (auto moved = migrate_legacy_payees_vouchers(db); !moved) {
+    log_startup_message(db, "payee/voucher migration failed: " + moved.error());
+  } else if (!moved.value().empty()) {
+    log_startup_message(db, "payee/voucher migration kept unreadable data: " + kept_keys_text(moved.value()));
+  }
+}
+
+}  // namespace
+
+Result<void> setup(SetupHost& host, const AppContext& ctx) {
+  host.enable_autostart();
+
+  const auto roaming = host.roaming_app_data_dir();
+  if (!roaming) return make_error("app data directory");
+  const fs::path data_dir = *roaming / ctx.config.identifier;
+  std::error_code ec;
+  fs::create_directories(data_dir, ec);
+  if (ec || !fs::is_directory(data_dir)) return make_error("create app data");
+  const fs::path db_path = data_dir / "vesk.sqlite";
+  const std::string stamp = local_time_text(kFileStampFormat);
+
+  const std::optional<std::string> pending_copy_message = make_pre_update_copy(db_path, stamp);
+
+  auto opened = open_database(db_path);
+  if (!opened) return make_error(opened.error());
+  Db db = std::move(opened.value());
+  if (auto schema = create_schema(db); !schema) return schema;
+
+  run_migrations(db);
+
+  if (pending_copy_message) log_startup_message(db, *pending_copy_message);
+  (void)db_execute(db, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                   {"last_run_version", kVersion});
+
+  std::string installation_id = installation_identifier(data_dir, system_identity_sources());
+  const PinState pin = load_pin_state(db);
+
+  // One state for the life of the process: a second setup must not swap the connection under commands.
+  if (find_app_state()) return make_error("the application state is already registered");
+  register_app_state(std::make_shared<AppState>(std::move(db), pin, std::move(installation_id)));
+
+  if (!ctx.default_window_icon) return make_error("the configuration has no default window icon");
+  return host.build_tray(ctx);
+}
+
+}  // namespace vesk

@@ -1,0 +1,106 @@
+#include "cheques/cheque_row.h"
+
+#include "db/db.h"
+
+namespace vesk {
+
+namespace {
+
+Result<bool> read_bool(const Statement& row, int i) {
+  auto v = row.column_integer(i);
+  if (!v) return make_error(v.error());
+  return v.value() != 0;
+}
+
+}  // namespace
+
+Result<ChequeRow> map_cheque_row(const Statement& row) {
+  ChequeRow r;
+  auto id = row.column_integer(0);
+  if (!id) return make_error(id.error());
+  r.id = id.value();
+  std::string* texts[] = {&r.date, &r.payee, &r.bank, &r.cheque_no};
+  for (int i = 0; i < 4; ++i) {
+    auto t = row.column_text(i + 1);
+    if (!t) return make_error(t.error());
+    *texts[i] = std::move(t).value();
+  }
+  auto amount = row.column_real(5);
+  if (!amount) return make_error(amount.error());
+  r.amount = amount.value();
+  auto cancelled = read_bool(row, 6);
+  if (!cancelled) return make_error(cancelled.error());
+  r.is_cancelled = cancelled.value();
+  auto created = row.column_optional_text(7);
+  if (!created) return make_error(created.error());
+  r.created_at = created.value().value_or("");
+  return r;
+}
+
+Result<std::vector<ChequeRow>> collect_cheque_rows(Statement& stmt) {
+  std::vector<ChequeRow> rows;
+  for (;;) {
+    auto stepped = stmt.step();
+    if (!stepped) return make_error(stepped.error());
+    if (!stepped.value()) return rows;
+    auto row = map_cheque_row(stmt);
+    if (!row) return make_error(row.error());
+    rows.push_back(std::move(row).value());
+  }
+}
+
+Result<std::vector<PayeeBankStat>> collect_payee_bank_stats(Statement& stmt) {
+  std::vector<PayeeBankStat> out;
+  for (;;) {
+    auto stepped = stmt.step();
+    if (!stepped) return make_error(stepped.error());
+    if (!stepped.value()) return out;
+    auto key = stmt.column_text(0);
+    if (!key) return make_error(key.error());
+    auto bank = stmt.column_text(1);
+    if (!bank) return make_error(bank.error());
+    auto cancelled = read_bool(stmt, 2);
+    if (!cancelled) return make_error(cancelled.error());
+    auto count = stmt.column_integer(3);
+    if (!count) return make_error(count.error());
+    auto amount = stmt.column_real(4);
+    if (!amount) return make_error(amount.error());
+    out.push_back({std::move(key).value(), std::move(bank).value(), cancelled.value(), count.value(),
+                   amount.value()});
+  }
+}
+
+nlohmann::ordered_json cheque_row_json(const ChequeRow& row) {
+  nlohmann::ordered_json o;
+  o["id"] = row.id;
+  o["date"] = row.date;
+  o["payee"] = row.payee;
+  o["bank"] = row.bank;
+  o["chequeNo"] = row.cheque_no;
+  o["amount"] = row.amount;
+  o["isCancelled"] = row.is_cancelled;
+  o["createdAt"] = row.created_at;
+  return o;
+}
+
+nlohmann::ordered_json serialize_cheque_rows(const std::vector<ChequeRow>& rows) {
+  auto arr = nlohmann::ordered_json::array();
+  for (const auto& r : rows) arr.push_back(cheque_row_json(r));
+  return arr;
+}
+
+nlohmann::ordered_json serialize_payee_bank_stats(const std::vector<PayeeBankStat>& stats) {
+  auto arr = nlohmann::ordered_json::array();
+  for (const auto& s : stats) {
+    nlohmann::ordered_json o;
+    o["payeeKey"] = s.payee_key;
+    o["bank"] = s.bank;
+    o["isCancelled"] = s.is_cancelled;
+    o["count"] = s.count;
+    o["amount"] = s.amount;
+    arr.push_back(std::move(o));
+  }
+  return arr;
+}
+
+}  // namespace vesk

@@ -1,0 +1,54 @@
+#pragma once
+// The register's records as the page sees them, read from query rows.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/result.h"
+
+namespace vesk {
+
+class Statement;
+
+// Every query that returns cheques selects exactly these columns in this order.
+inline constexpr const char* CHEQUE_COLUMNS =
+    "id, issue_date, payee, bank, cheque_no, amount, is_cancelled, created_at";
+
+struct ChequeRow {
+  std::int64_t id = 0;
+  std::string date;
+  std::string payee;
+  std::string bank;
+  std::string cheque_no;
+  double amount = 0;
+  bool is_cancelled = false;
+  std::string created_at;  // empty for rows of older databases that have none
+  bool operator==(const ChequeRow&) const = default;
+};
+
+struct PayeeBankStat {
+  std::string payee_key;  // trimmed and lower-cased by SQLite
+  std::string bank;       // as stored
+  bool is_cancelled = false;
+  std::int64_t count = 0;
+  double amount = 0;
+  bool operator==(const PayeeBankStat&) const = default;
+};
+
+// The row the statement is on, columns as CHEQUE_COLUMNS. A value of the wrong type is an
+// error naming the column index and the type found.
+Result<ChequeRow> map_cheque_row(const Statement& row);
+
+// Steps `stmt` to its end; the first failing row (or step) ends it with that error.
+Result<std::vector<ChequeRow>> collect_cheque_rows(Statement& stmt);
+
+// Columns: payee key (text), bank (text), cancelled (integer), count (integer), sum (real).
+Result<std::vector<PayeeBankStat>> collect_payee_bank_stats(Statement& stmt);
+
+nlohmann::ordered_json cheque_row_json(const ChequeRow& row);
+nlohmann::ordered_json serialize_cheque_rows(const std::vector<ChequeRow>& rows);
+nlohmann::ordered_json serialize_payee_bank_stats(const std::vector<PayeeBankStat>& stats);
+
+}  // namespace vesk

@@ -1,0 +1,260 @@
+import { describe, expect, it, vi } from 'vitest';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import App from './App';
+import { localDateString } from './chequeForm';
+import { FIELD_IDS } from './formFocus';
+import { deferred, installRegister, ONE_PROFILE } from './fakeRegister';
+
+const byId = (id: string) => document.getElementById(id) as HTMLInputElement;
+
+async function startApp(settings: Record<string, string> = {}, overrides = {}) {
+  const register = installRegister({ printer_profiles: ONE_PROFILE, default_bank: 'BOC', ...settings }, overrides);
+  render(<App />);
+  // The start-up load is done when the form shows the default bank.
+  await waitFor(() => expect(document.querySelector(`#${FIELD_IDS.bank} .custom-select-trigger`)).toHaveTextContent(settings.default_bank ?? 'BOC'));
+  await waitFor(() => expect(register.callsOf('get_cheques_range').length).toBeGreaterThan(0));
+  // 150 ms after start the bank field takes the focus.
+  await waitFor(() => expect(document.activeElement).toHaveClass('custom-select-trigger'));
+  return register;
+}
+
+function fill({ amount = '1250.50', payee = 'nimal perera', chequeNo }: { amount?: string; payee?: string; chequeNo?: string } = {}) {
+  fireEvent.change(byId(FIELD_IDS.amount), { target: { value: amount } });
+  fireEvent.change(byId(FIELD_IDS.payee), { target: { value: payee } });
+  if (chequeNo !== undefined) fireEvent.change(byId(FIELD_IDS.chequeNo), { target: { value: chequeNo } });
+}
+
+const pressPrint = () => fireEvent.click(byId(FIELD_IDS.printButton));
+const confirmButton = () => screen.findByRole('button', { name: 'Confirm & Print' });
+
+describe('main window start-up', () => {
+  it('puts the default bank and its next cheque number into the form', async () => {
+    await startApp({ default_bank: 'HNB', bank_cheque_numbers: JSON.stringify({ HNB: '000455', BOC: '12' }) });
+    expect(byId(FIELD_IDS.chequeNo).value).toBe('000455');
+  });
+
+  it('falls back to the branding starting number and keeps defaults when a setting cannot be read', async () => {
+    const register = await startApp({ branding_settings: JSON.stringify({ companyName: 'Silva Traders', startingChequeNo: '700001' }) });
+    expect(byId(FIELD_IDS.chequeNo).value).toBe('700001');
+    expect(screen.getByText('Silva Traders')).toBeInTheDocument();
+    expect(register.callsOf('get_app_setting').some((a) => a.key === 'default_bank')).toBe(true);
+  });
+});
+
+describe('print flow', () => {
+  it.each([
+    ['an amount of 0', { amount: '0' }],
+    ['a lone point', { amount: '.' }],
+    ['no amount', { amount: '' }],
+    ['a payee of spaces', { payee: '   ' }],
+  ])('refuses %s with the required-fields message and records nothing', async (_name, values) => {
+    const register = await startApp();
+    fill(values);
+    pressPrint();
+    expect(await screen.findByText('Please fill in Cheque Date, Payee Name, and Amount.')).toBeInTheDocument();
+    expect(register.callsOf('save_cheque')).toHaveLength(0);
+    expect(screen.queryByRole('button', { name: 'Confirm & Print' })).toBeNull();
+  });
+
+  it('shows the payee as it is typed, upper-casing word starts', async () => {
+    await startApp();
+    fill({ payee: 'a.b. silva' });
+    expect(byId(FIELD_IDS.payee).value).toBe('A.B. Silva');
+  });
+
+  it('records, prints and steps to the next number of the bank that was printed', async () => {
+    const register = await startApp({ bank_cheque_numbers: JSON.stringify({ BOC: '000199', HNB: '5' }) });
+    fill();
+    pressPrint();
+    fireEvent.click(await confirmButton());
+    await waitFor(() => expect(register.callsOf('save_cheque')).toHaveLength(1));
+    expect(register.callsOf('save_cheque')[0]).toEqual({
+      issueDate: localDateString(),
+      payee: 'Nimal Perera',
+      bank: 'BOC',
+      chequeNo: '000199',
+      amount: 1250.5,
+    });
+    await waitFor(() => expect(register.callsOf('print_silent')).toHaveLength(1));
+    expect(register.callsOf('print_silent')[0]).toMatchObject({ printerName: 'ChequeQueue', pageWidthMm: 210, pageHeightMm: 297 });
+    await waitFor(() => expect(byId(FIELD_IDS.chequeNo).value).toBe('000200'), { timeout: 3000 });
+    expect(JSON.parse(register.settings.bank_cheque_numbers)).toEqual({ BOC: '000200', HNB: '5' });
+    expect(byId(FIELD_IDS.payee).value).toBe('');
+    expect(byId(FIELD_IDS.amount).value).toBe('');
+    expect(document.getElementById('dynamic-print-style')).toBeNull();
+  });
+
+  it('stops at the duplicate warning before anything is saved', async () => {
+    const register = await startApp();
+    register.cheques.push({ id: 9, date: '2026-01-05', payee: 'Kamal Stores', bank: 'BOC', chequeNo: '000300', amount: 1234567.5, isCancelled: false, createdAt: '' });
+    fill({ chequeNo: '000300' });
+    pressPrint();
+    const message = await screen.findByText(/is already printed for BOC/);
+    expect(message.textContent).toContain('Cheque No. "000300" is already printed for BOC!');
+    expect(message.textContent).toContain('Payee: Kamal Stores');
+    expect(message.textContent).toContain('Amount: Rs. 1,234,567.50');
+    expect(register.callsOf('save_cheque')).toHaveLength(0);
+  });
+
+  it("shows the register's refusal as its sentence and prints nothing", async () => {
+    const register = await startApp({}, { find_cheque_no: () => null });
+    register.cheques.push({ id: 1, date: '2026-01-05', payee: 'X', bank: 'BOC', chequeNo: '77', amount: 5, isCancelled: true, createdAt: '' });
+    fill({ chequeNo: '77' });
+    pressPrint();
+    fireEvent.click(await confirmButton());
+    expect(await screen.findByText('This cheque number (77) has already been printed for BOC.')).toBeInTheDocument();
+    expect(screen.getByText('Database Error')).toBeInTheDocument();
+    await new Promise((r) => setTimeout(r, 700));
+    expect(register.callsOf('print_silent')).toHaveLength(0);
+    expect(byId(FIELD_IDS.payee).value).toBe('Nimal Perera');
+  });
+
+  it('records one cheque however often Print is pressed while a slow print runs', async () => {
+    const slow = deferred<string>();
+    const register = await startApp({}, { print_silent: () => slow.promise });
+    fill();
+    pressPrint();
+    fireEvent.click(await confirmButton());
+    await waitFor(() => expect(register.callsOf('print_silent')).toHaveLength(1));
+    // Well past the save, with the print still running and the form still filled in (a number
+    // left empty, so no duplicate check stands in the way): every way of printing again.
+    await act(() => new Promise((r) => setTimeout(r, 1400)));
+    pressPrint();
+    fireEvent.keyDown(window, { key: 'Enter', ctrlKey: true });
+    fireEvent.keyDown(document.body, { key: 'Enter' });
+    await act(() => new Promise((r) => setTimeout(r, 200)));
+    const again = screen.queryByRole('button', { name: 'Confirm & Print' });
+    if (again) fireEvent.click(again);
+    await act(() => new Promise((r) => setTimeout(r, 100)));
+    expect(register.callsOf('save_cheque')).toHaveLength(1);
+    slow.resolve('ok');
+    await waitFor(() => expect(byId(FIELD_IDS.payee).value).toBe(''), { timeout: 3000 });
+    expect(register.callsOf('save_cheque')).toHaveLength(1);
+  }, 10_000);
+
+  it('steps the number of the bank that was printed, even when the form moved on meanwhile', async () => {
+    const slow = deferred<string>();
+    const register = await startApp({ bank_cheque_numbers: JSON.stringify({ BOC: '41', HNB: '5' }) }, { print_silent: () => slow.promise });
+    fill();
+    pressPrint();
+    fireEvent.click(await confirmButton());
+    await waitFor(() => expect(register.callsOf('print_silent')).toHaveLength(1));
+    fireEvent.click(document.querySelector(`#${FIELD_IDS.bank} .custom-select-trigger`)!);
+    fireEvent.mouseDown(await screen.findByText('HNB', { selector: '.custom-select-item, .custom-select-item *' }));
+    await waitFor(() => expect(byId(FIELD_IDS.chequeNo).value).toBe('5'));
+    slow.resolve('ok');
+    await waitFor(() => expect(byId(FIELD_IDS.chequeNo).value).toBe('42'), { timeout: 3000 });
+    expect(document.querySelector(`#${FIELD_IDS.bank} .custom-select-trigger`)).toHaveTextContent('BOC');
+    expect(JSON.parse(register.settings.bank_cheque_numbers)).toEqual({ BOC: '42', HNB: '5' });
+  }, 10_000);
+
+  it('records an empty number as N/A and stores no next number', async () => {
+    const register = await startApp();
+    fill();
+    pressPrint();
+    fireEvent.click(await confirmButton());
+    await waitFor(() => expect(register.callsOf('save_cheque')).toHaveLength(1));
+    expect(register.callsOf('save_cheque')[0].chequeNo).toBe('N/A');
+    await waitFor(() => expect(byId(FIELD_IDS.payee).value).toBe(''), { timeout: 3000 });
+    expect(register.settings.bank_cheque_numbers).toBeUndefined();
+  });
+
+  it('opens the printer set-up instead of the confirmation when no profile exists', async () => {
+    const register = await startApp({ printer_profiles: JSON.stringify({ version: 1, defaultId: '', notice: '', layoutBase: null, profiles: [] }) });
+    fill();
+    pressPrint();
+    expect(await screen.findByRole('dialog')).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Confirm & Print' })).toBeNull();
+    expect(register.callsOf('save_cheque')).toHaveLength(0);
+  });
+
+  it('never confirms on Enter while the focus is on Cancel', async () => {
+    const register = await startApp();
+    fill();
+    pressPrint();
+    const cancel = await screen.findByRole('button', { name: 'Cancel' });
+    // after the popup's own focus moves and past the 120 ms guard
+    await waitFor(() => expect(document.activeElement?.tagName).toBe('BUTTON'));
+    await act(() => new Promise((r) => setTimeout(r, 80)));
+    await act(() => new Promise((r) => setTimeout(r, 150)));
+    cancel.focus();
+    expect(cancel).toHaveFocus();
+    fireEvent.keyDown(cancel, { key: 'Enter' });
+    await act(() => new Promise((r) => setTimeout(r, 50)));
+    expect(register.callsOf('save_cheque')).toHaveLength(0);
+  });
+
+  it('confirms on an Enter that reaches the window once the popup has been up 120 ms', async () => {
+    const register = await startApp();
+    fill();
+    pressPrint();
+    await confirmButton();
+    await waitFor(() => expect(document.activeElement?.tagName).toBe('BUTTON'));
+    await act(() => new Promise((r) => setTimeout(r, 150)));
+    (document.activeElement as HTMLElement).blur();
+    fireEvent.keyDown(window, { key: 'Enter' });
+    fireEvent.keyDown(window, { key: 'Enter' });
+    await waitFor(() => expect(register.callsOf('save_cheque')).toHaveLength(1));
+    await act(() => new Promise((r) => setTimeout(r, 100)));
+    expect(register.callsOf('save_cheque')).toHaveLength(1);
+  });
+});
+
+describe('history list', () => {
+  it('lists all cheques with Show All and narrows again when a date is chosen', async () => {
+    const register = await startApp();
+    register.cheques.push(
+      { id: 1, date: '2020-01-02', payee: 'Old Payee', bank: 'BOC', chequeNo: '1', amount: 10, isCancelled: false, createdAt: '2020-01-01T10:00:00Z' },
+      { id: 2, date: localDateString(), payee: 'New Payee', bank: 'HNB', chequeNo: '2', amount: 2500, isCancelled: true, createdAt: '' },
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Show All' }));
+    await screen.findByText('Old Payee');
+    expect(register.callsOf('get_cheques_range').at(-1)).toEqual({ from: null, to: null });
+    const rows = document.querySelectorAll('tbody tr[data-vrow]');
+    expect(rows).toHaveLength(2);
+    // newest first, numbered from the top down; cancelled shown as such
+    expect(rows[0].textContent).toContain('New Payee');
+    expect(rows[0].firstElementChild?.textContent).toBe('2');
+    expect(rows[0].textContent).toContain('Cancelled');
+    expect(rows[1].textContent).toContain('20-01-01');
+    fireEvent.click(screen.getByRole('button', { name: 'Filter' }));
+    await waitFor(() => expect(screen.queryByText('Old Payee')).toBeNull());
+    expect(register.callsOf('get_cheques_range').at(-1)).toEqual({ from: localDateString(), to: localDateString() });
+  });
+});
+
+describe('payee Add', () => {
+  it('adds a new name, refuses a known one and an empty one', async () => {
+    const register = await startApp({}, { get_saved_payees: () => ['Perera & Co'], add_saved_payee: vi.fn(() => null) });
+    await waitFor(() => expect(register.callsOf('get_saved_payees').length).toBeGreaterThan(0));
+    fireEvent.change(byId(FIELD_IDS.payee), { target: { value: 'perera & co' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Add' }));
+    expect(await screen.findByText('Payee already exists in the list.')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'OK' }));
+    fireEvent.change(byId(FIELD_IDS.payee), { target: { value: 'silva stores ' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Add' }));
+    expect(await screen.findByText("'Silva Stores' added to Payee list.")).toBeInTheDocument();
+    expect(register.callsOf('add_saved_payee')).toEqual([{ name: 'Silva Stores' }]);
+  });
+});
+
+describe('keyboard', () => {
+  it('keeps F5 and the developer keys from acting', async () => {
+    await startApp();
+    for (const init of [{ key: 'F5' }, { key: 'r', ctrlKey: true }, { key: 'I', ctrlKey: true, shiftKey: true }, { key: 'F12' }]) {
+      const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+      window.dispatchEvent(event);
+      expect(event.defaultPrevented).toBe(true);
+    }
+  });
+
+  it('ignores Alt+S while the reports dialog is open', async () => {
+    await startApp();
+    fireEvent.keyDown(window, { key: 'r', altKey: true });
+    await screen.findByRole('dialog');
+    fireEvent.keyDown(window, { key: 's', altKey: true });
+    await act(() => new Promise((r) => setTimeout(r, 50)));
+    expect(screen.getAllByRole('dialog')).toHaveLength(1);
+    expect(screen.getByRole('dialog').textContent).toContain('Full Report');
+  });
+});

@@ -1,0 +1,68 @@
+// The dialogs loaded on first use, each its own script chunk, with the props the main window
+// hands them. Settings and reports are also loaded in advance once the page is idle after start.
+import { lazy } from 'react';
+import type { TFunction } from '../i18n';
+import type { PrinterSetup } from '../printer';
+import type { PopupRequest } from '../shell/CustomPopup';
+import type { BankChequeNumbers, ChequeRow } from './chequeForm';
+import type { SettingsChange } from './useChequeSettings';
+
+export interface SettingsModalProps {
+  t: TFunction;
+  isOpen: boolean;
+  initialTab: string;
+  printerSetup: PrinterSetup | null;
+  onPrinterSetupChange: (setup: PrinterSetup) => void;
+  onBankDefaultsChanged: (banks: string[]) => void;
+  currentBank: string;
+  currentChequeNo: string;
+  bankChequeNos: BankChequeNumbers;
+  onClose: () => void;
+  onSaveSettings: (change: SettingsChange) => void;
+  onUpdatePayees: (payees: string[]) => void;
+  onRefreshRecords: () => void;
+}
+
+export interface ReportsModalProps {
+  t: TFunction;
+  chequeDataVersion: number;
+  onUpdatePayees: (payees: string[]) => void;
+  onDeleteCheque: (cheque: ChequeRow | number, pin?: string) => Promise<boolean>;
+  onClose: () => void;
+  onPopup: (popup: PopupRequest) => void;
+  logo: string;
+  onRefreshRecords: () => void;
+}
+
+export interface SimpleDialogProps {
+  t: TFunction;
+  onClose: () => void;
+}
+
+export interface DiagnosticsModalProps extends SimpleDialogProps {
+  lang: string;
+}
+
+const loadSettings = () => import('./placeholderDialogs').then((m) => ({ default: m.SettingsPlaceholder }));
+const loadReports = () => import('./placeholderDialogs').then((m) => ({ default: m.ReportsPlaceholder }));
+
+export const SettingsModal = lazy(loadSettings);
+export const ReportsModal = lazy(loadReports);
+export const UserGuideModal = lazy(() => import('./placeholderDialogs').then((m) => ({ default: m.UserGuidePlaceholder })));
+export const DiagnosticsModal = lazy(() => import('./placeholderDialogs').then((m) => ({ default: m.DiagnosticsPlaceholder })));
+
+export const IDLE_FALLBACK_MS = 1500;
+
+export function preloadDialogsWhenIdle(): () => void {
+  const preload = () => {
+    void loadSettings().catch(() => undefined);
+    void loadReports().catch(() => undefined);
+  };
+  const w = window as Window & { requestIdleCallback?: (cb: () => void) => number; cancelIdleCallback?: (id: number) => void };
+  if (w.requestIdleCallback) {
+    const id = w.requestIdleCallback(preload);
+    return () => w.cancelIdleCallback?.(id);
+  }
+  const timer = window.setTimeout(preload, IDLE_FALLBACK_MS);
+  return () => window.clearTimeout(timer);
+}

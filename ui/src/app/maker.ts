@@ -1,0 +1,15 @@
+// The maker's contact details and addresses, settings of the build (VITE_* at build time).
+const env = import.meta.env as Record<string, string | undefined>;
+const setting = (name: string, fallback: string) => (env[name] && env[name]!.trim()) || fallback;
+
+export const maker = {
+  name: 'Orvantix',
+  supportPhone: setting('VITE_SUPPORT_PHONE', '+94 11 200 0000'),
+  supportEmail: setting('VITE_SUPPORT_EMAIL', 'support@orvantix.example'),
+  website: setting('VITE_MAKER_WEBSITE', 'https://orvantix.example/'),
+  socialPage: setting('VITE_MAKER_SOCIAL_PAGE', 'https://social.example/orvantix'),
+  socialPageName: setting('VITE_MAKER_SOCIAL_NAME', 'Orvantix on social media'),
+};
+
+export const PAGE_VERSION = '2.1.0';
+export const PRODUCT_NAME = 'Vesk';

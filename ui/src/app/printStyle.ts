@@ -1,0 +1,46 @@
+// The print style of the main window's cheque: only the leaf is printed, at full size, placed
+// on the printer's page by the profile's transform.
+export const PRINT_STYLE_ID = 'dynamic-print-style';
+
+const important = (block: string) =>
+  block
+    .split(';')
+    .map((d) => d.trim())
+    .filter(Boolean)
+    .map((d) => `${d} !important;`)
+    .join(' ');
+
+const rule = (selector: string, block: string) => `${selector} { ${important(block)} }`;
+
+export function chequePrintCss(pageSize: string, transform: string): string {
+  const hidden = ['.titlebar', '.sub-header', '.form-panel', '.history-section', '.section-title', '.preview-title', '.app-footer'];
+  return [
+    `@page { size: ${pageSize}; margin: 0mm; }`,
+    '@media print {',
+    rule('html, body', 'margin: 0; padding: 0; background: #ffffff; overflow: hidden; -webkit-print-color-adjust: exact; print-color-adjust: exact'),
+    rule(hidden.join(', '), 'display: none'),
+    rule('.content, .preview-panel', 'display: block; padding: 0; margin: 0; border: none; box-shadow: none; background: transparent'),
+    rule('.cheque-print-wrapper, .cheque-print-wrapper *', 'visibility: visible'),
+    rule(
+      '.cheque-print-wrapper .cheque-canvas',
+      'zoom: 1; width: 178mm; height: 90mm; max-width: 178mm; max-height: 90mm; border: none; box-shadow: none; transform: none',
+    ),
+    rule(
+      '.cheque-print-wrapper',
+      `position: fixed; left: 0; top: 0; margin: 0; padding: 0; transform: ${transform}; transform-origin: top left; width: 178mm; height: 90mm; background: transparent; overflow: hidden; page-break-after: avoid; page-break-inside: avoid; break-after: avoid; break-inside: avoid; z-index: 9999999`,
+    ),
+    '}',
+  ].join('\n');
+}
+
+export function putPrintStyle(css: string): void {
+  removePrintStyle();
+  const style = document.createElement('style');
+  style.id = PRINT_STYLE_ID;
+  style.textContent = css;
+  document.head.appendChild(style);
+}
+
+export function removePrintStyle(): void {
+  document.getElementById(PRINT_STYLE_ID)?.remove();
+}

@@ -1,0 +1,219 @@
+// What the form is drawn and numbered with: layouts, bank choices, the next cheque numbers,
+// the default bank, the company card and the saved payees; loaded once at start.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Dispatch, SetStateAction } from 'react';
+import { bankList } from '../cheque/banks';
+import { builtInLayouts, effectiveBankLayout, type BankLayout } from '../cheque/layouts';
+import { invoke } from '../shell/invoke';
+import {
+  chequeNumbersFrom,
+  isRecordableChequeNo,
+  parseJsonObject,
+  payeeNames,
+  type BankChequeNumbers,
+  type ChequeForm,
+  type ChequeRow,
+} from './chequeForm';
+import { recordBankDefaultsInUse } from './laterFeatures';
+
+export interface CompanyCard {
+  name: string;
+  logo: string;
+}
+
+interface Branding {
+  companyName?: unknown;
+  logo?: { file?: unknown } | null;
+  voucherLogo?: { file?: unknown } | null;
+  seal?: { file?: string | null } | null;
+  signature?: { file?: string | null } | null;
+  startingChequeNo?: unknown;
+}
+
+// What the settings dialog hands back after a save.
+export interface SettingsChange {
+  branding?: Branding;
+  layouts?: Record<string, unknown>;
+  bankChequeNos?: BankChequeNumbers;
+  chequeNo?: string;
+  defaultBank?: string;
+}
+
+export type Layouts = Record<string, BankLayout>;
+
+const fileOf = (p: { file?: unknown } | null | undefined) => (p && typeof p.file === 'string' ? p.file : '');
+
+export function companyCardOf(branding: Branding | null | undefined): CompanyCard {
+  const name = typeof branding?.companyName === 'string' ? branding.companyName : '';
+  return { name, logo: fileOf(branding?.voucherLogo) || fileOf(branding?.logo) };
+}
+
+const uniq = (names: readonly string[]) => [...new Set(names)];
+
+export function layoutsWithSaved(saved: Record<string, unknown>, branding: Branding | null | undefined): Layouts {
+  const layouts: Layouts = { ...builtInLayouts };
+  for (const bank of Object.keys(saved)) {
+    layouts[bank] = effectiveBankLayout(bank, saved[bank] as BankLayout, branding as Parameters<typeof effectiveBankLayout>[2]);
+  }
+  return layouts;
+}
+
+export async function loadSetting(key: string, defaultVal: string): Promise<string> {
+  const value = await invoke('get_app_setting', { key, defaultVal });
+  return typeof value === 'string' ? value : defaultVal;
+}
+
+export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>) {
+  const [layouts, setLayouts] = useState<Layouts>(() => ({ ...builtInLayouts }));
+  const [bankChoices, setBankChoices] = useState<string[]>(() => [...bankList]);
+  const [bankChequeNos, setBankChequeNosState] = useState<BankChequeNumbers>({});
+  const chequeNosRef = useRef<BankChequeNumbers>({});
+  const [defaultBank, setDefaultBank] = useState('Default');
+  const [company, setCompany] = useState<CompanyCard>({ name: '', logo: '' });
+  const [savedPayees, setSavedPayees] = useState<string[]>([]);
+  const [loaded, setLoaded] = useState(false);
+
+  const setBankChequeNos = useCallback((next: BankChequeNumbers) => {
+    chequeNosRef.current = next;
+    setBankChequeNosState(next);
+  }, []);
+
+  useEffect(() => {
+    let alive = true;
+    (async () => {
+      try {
+        const [layoutsText, brandingText, numbersText] = await Promise.all([
+          loadSetting('saved_layouts', '{}'),
+          loadSetting('branding_settings', '{}'),
+          loadSetting('bank_cheque_numbers', '{}'),
+          invoke('get_saved_payees', {}).then(
+            (answer) => {
+              const names = payeeNames(answer);
+              if (alive && names.length) setSavedPayees(names);
+            },
+            (e) => console.error('Saved payees load error:', e),
+          ),
+        ]);
+        if (!alive) return;
+        const saved = parseJsonObject(layoutsText);
+        const branding = parseJsonObject(brandingText) as Branding;
+        const numbers = chequeNumbersFrom(parseJsonObject(numbersText));
+        setCompany(companyCardOf(branding));
+        setBankChequeNos(numbers);
+        await recordBankDefaultsInUse(saved);
+        if (!alive) return;
+        if (Object.keys(saved).length) {
+          setLayouts(layoutsWithSaved(saved, branding));
+          setBankChoices(uniq([...bankList, ...Object.keys(saved)]));
+        }
+        const bank = (await loadSetting('default_bank', 'Default')) || 'Default';
+        if (!alive) return;
+        setDefaultBank(bank);
+        const starting = typeof branding.startingChequeNo === 'string' ? branding.startingChequeNo : '';
+        setForm((f) => ({ ...f, bank, chequeNo: numbers[bank] ?? starting }));
+      } catch (e) {
+        console.error('SQLite Load Error:', e);
+      } finally {
+        if (alive) setLoaded(true);
+      }
+    })();
+    return () => {
+      alive = false;
+    };
+  }, [setForm, setBankChequeNos]);
+
+  const applySettingsChange = useCallback(
+    (change: SettingsChange) => {
+      if (change.branding) setCompany(companyCardOf(change.branding));
+      if (change.layouts) {
+        const saved = change.layouts;
+        setLayouts(layoutsWithSaved(saved, change.branding));
+        setBankChoices(uniq([...bankList, ...Object.keys(saved)]));
+      }
+      const before = chequeNosRef.current;
+      if (change.bankChequeNos) {
+        const numbers = change.bankChequeNos;
+        setBankChequeNos(numbers);
+        setForm((f) => (numbers[f.bank] !== undefined ? { ...f, chequeNo: numbers[f.bank] } : change.chequeNo !== undefined ? { ...f, chequeNo: change.chequeNo } : f));
+      } else if (change.chequeNo !== undefined) {
+        const chequeNo = change.chequeNo;
+        setForm((f) => ({ ...f, chequeNo }));
+      }
+      if (change.defaultBank) {
+        const bank = change.defaultBank;
+        setDefaultBank(bank);
+        setForm((f) => ({ ...f, bank, chequeNo: before[bank] !== undefined ? before[bank] : f.chequeNo }));
+      }
+    },
+    [setForm, setBankChequeNos],
+  );
+
+  const resetBankLayouts = useCallback((banks: readonly string[]) => {
+    setLayouts((current) => {
+      const next = { ...current };
+      for (const bank of banks) {
+        if (builtInLayouts[bank]) next[bank] = { ...builtInLayouts[bank] };
+        else delete next[bank];
+      }
+      return next;
+    });
+    setBankChoices((current) => {
+      const kept = current.filter((b) => !banks.includes(b) || bankList.includes(b));
+      return [...kept, ...bankList.filter((b) => !kept.includes(b))];
+    });
+  }, []);
+
+  // Stores `next` as the bank's next number (read fresh, so other banks' entries are kept).
+  const storeNextChequeNo = useCallback(
+    async (bank: string, next: string) => {
+      try {
+        const numbers = chequeNumbersFrom(parseJsonObject(await loadSetting('bank_cheque_numbers', '{}')));
+        numbers[bank] = next;
+        await invoke('save_app_setting', { key: 'bank_cheque_numbers', value: JSON.stringify(numbers) });
+        setBankChequeNos(numbers);
+      } catch (e) {
+        console.error('Failed to update bank cheque no in SQLite:', e);
+      }
+    },
+    [setBankChequeNos],
+  );
+
+  // After a deletion: when the deleted cheque was the last one numbered for its bank, its
+  // number becomes the next one again.
+  const rollBackChequeNo = useCallback(
+    async (cheque: Pick<ChequeRow, 'bank' | 'chequeNo'>) => {
+      const deleted = (cheque.chequeNo ?? '').trim();
+      const bank = cheque.bank ?? '';
+      if (!bank || !isRecordableChequeNo(deleted) || !/^\d+$/.test(deleted)) return;
+      try {
+        const numbers = chequeNumbersFrom(parseJsonObject(await loadSetting('bank_cheque_numbers', '{}')));
+        const stored = numbers[bank];
+        if (stored === undefined || !/^\d+$/.test(stored.trim()) || BigInt(stored.trim()) !== BigInt(deleted) + 1n) return;
+        numbers[bank] = deleted;
+        await invoke('save_app_setting', { key: 'bank_cheque_numbers', value: JSON.stringify(numbers) });
+        setBankChequeNos(numbers);
+        setForm((f) => (f.bank === bank ? { ...f, chequeNo: deleted } : f));
+      } catch (e) {
+        console.error('Cheque no rollback error:', e);
+      }
+    },
+    [setForm, setBankChequeNos],
+  );
+
+  return {
+    layouts,
+    bankChoices,
+    bankChequeNos,
+    chequeNosRef,
+    setBankChequeNos,
+    defaultBank,
+    company,
+    savedPayees,
+    setSavedPayees,
+    loaded,
+    applySettingsChange,
+    resetBankLayouts,
+    storeNextChequeNo,
+    rollBackChequeNo,
+  };
+}
