@@ -4,7 +4,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { copyFile, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { chmod, copyFile, mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -124,6 +124,8 @@ describe('printer sheets through a profile onto the test queue', () => {
   let queueEnv;
   before(async () => {
     work = await mkdtemp(path.join(tmpdir(), 'vesk-sheets-'));
+    // The queue's filters run as another user and must reach its output below this folder.
+    await chmod(work, 0o755);
     cupsDir = path.join(work, 'cups');
     const { stdout } = await withTimeout(run(path.join(here, 'cups/test_printer.sh'), ['start', cupsDir]), 60000, 'the test queue');
     queueEnv = Object.fromEntries([...stdout.matchAll(/export (\w+)="([^"]*)"/g)].map((m) => [m[1], m[2]]));
@@ -145,16 +147,19 @@ describe('printer sheets through a profile onto the test queue', () => {
 
   let jobNo = 0;
   async function print(kind, profile, calibration) {
-    const route = await app.executeAsync(
+    // Started by one script and polled by others: a print under way holds back the answer of
+    // an asynchronous script in the driver.
+    await app.execute(
       `const [kind, profile, calibration] = arguments;
-       const done = arguments[arguments.length - 1];
        const sheets = window.__veskPrinterSheets;
+       window.__veskPrintResult = null;
        const job = kind === 'test' ? sheets.printTestSheet(profile) : sheets.printCalibrationSheet(profile, calibration);
-       job.then(done, (e) => done('error: ' + e));`,
+       job.then((r) => { window.__veskPrintResult = r; }, (e) => { window.__veskPrintResult = 'error: ' + e; });`,
       kind,
       profile,
       calibration ?? null,
     );
+    const route = await waitFor(() => app.execute('return window.__veskPrintResult'), { timeout: 60000, what: `the ${kind} sheet print` });
     assert.equal(route, 'silent');
     jobNo += 1;
     const file = path.join(work, `job-${jobNo}.pdf`);
