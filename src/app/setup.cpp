@@ -67,8 +67,9 @@ Result<void> setup(SetupHost& host, const AppContext& ctx) {
   run_migrations(db);
 
   if (pending_copy_message) log_startup_message(db, *pending_copy_message);
-  (void)db_execute(db, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                   {"last_run_version", kVersion});
+  (void)db_execute(
+      db, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      {"last_run_version", kVersion});
 
   std::string installation_id = installation_identifier(data_dir, system_identity_sources());
   const PinState pin = load_pin_state(db);

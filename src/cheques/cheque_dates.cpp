@@ -1,6 +1,5 @@
 #include "cheques/cheque_dates.h"
 
-#include <cstdlib>
 
 #include "common/text.h"
 

@@ -4,9 +4,9 @@
 
 #include "common/text.h"
 #include "db/db.h"
+#include "db/payee_voucher_store.h"
 #include "db/schema.h"
 #include "db/settings_store.h"
-#include "db/payee_voucher_store.h"
 #include "pin/pin_hash.h"
 
 namespace vesk {

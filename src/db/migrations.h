@@ -1,10 +1,9 @@
 #pragma once
 // Start-up moves of data that older versions kept in settings.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/result.h"
 

@@ -55,8 +55,8 @@ std::string sanitize_file_part(std::string_view text) {
   out.reserve(text.size());
   for_each_utf8_char(text, [&](std::string_view ch) {
     const unsigned char c = static_cast<unsigned char>(ch[0]);
-    const bool keep = ch.size() == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                         (c >= '0' && c <= '9') || c == '-' || c == '.');
+    const bool keep = ch.size() == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                         c == '-' || c == '.');
     out.push_back(keep ? static_cast<char>(c) : '_');
   });
   return out;

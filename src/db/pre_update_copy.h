@@ -28,8 +28,7 @@ std::string sanitize_file_part(std::string_view text);
 Result<void> copy_database_file(sqlite3* source, const std::filesystem::path& destination);
 
 // (stamp, path) of each pre-update copy in `folder`, in listing order.
-std::vector<std::pair<std::string, std::filesystem::path>> list_pre_update_backups(
-    const std::filesystem::path& folder);
+std::vector<std::pair<std::string, std::filesystem::path>> list_pre_update_backups(const std::filesystem::path& folder);
 
 // Keeps the three copies with the newest stamps; removes the rest with their "-wal" files.
 void prune_pre_update_copies(const std::filesystem::path& folder);

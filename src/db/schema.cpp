@@ -1,6 +1,5 @@
 #include "db/schema.h"
 
-
 namespace vesk {
 
 const char* const kSchemaBatch =

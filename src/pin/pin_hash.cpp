@@ -22,11 +22,10 @@ Result<std::string> hash_pin(std::string_view pin) {
   std::array<std::uint8_t, kSaltBytes> salt{};
   randombytes_buf(salt.data(), salt.size());
 
-  const std::size_t encoded_len =
-      argon2_encodedlen(kTimeCost, kMemoryKib, kLanes, kSaltBytes, kHashBytes, Argon2_id);
+  const std::size_t encoded_len = argon2_encodedlen(kTimeCost, kMemoryKib, kLanes, kSaltBytes, kHashBytes, Argon2_id);
   std::vector<char> encoded(encoded_len);
-  const int rc = argon2_hash(kTimeCost, kMemoryKib, kLanes, pin.data(), pin.size(), salt.data(), salt.size(),
-                             nullptr, kHashBytes, encoded.data(), encoded.size(), Argon2_id, ARGON2_VERSION_13);
+  const int rc = argon2_hash(kTimeCost, kMemoryKib, kLanes, pin.data(), pin.size(), salt.data(), salt.size(), nullptr,
+                             kHashBytes, encoded.data(), encoded.size(), Argon2_id, ARGON2_VERSION_13);
   sodium_memzero(salt.data(), salt.size());
   if (rc != ARGON2_OK) return make_error(argon2_error_message(rc));
   return std::string(encoded.data());

@@ -1,3 +1,5 @@
+#include "app/setup.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/setup.h"
 #include "common/local_time.h"
 #include "db/settings_store.h"
 #include "support/temp_dir.h"
@@ -91,7 +92,8 @@ class SetupTest : public ::testing::Test {
         "bank TEXT NOT NULL, cheque_no TEXT NOT NULL, amount REAL NOT NULL, created_at TEXT NOT NULL);"
         "INSERT INTO cheques VALUES (1, '2025-01-02', 'Alpha', 'Sampath Bank', '000101', 1500.0, "
         "'2025-01-02T10:00:00+05:30');"
-        "INSERT INTO settings VALUES ('last_run_version', '" + version + "');");
+        "INSERT INTO settings VALUES ('last_run_version', '" +
+        version + "');");
   }
 
   test::TempDir roaming_;
@@ -106,11 +108,11 @@ TEST_F(SetupTest, FirstStartCreatesEverythingAndLogsNothing) {
   EXPECT_EQ(files(), std::set<std::string>{"vesk.sqlite"});
 
   Peek db(db_file());
-  EXPECT_EQ(db.rows("SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND name NOT LIKE 'sqlite_%' "
-                    "ORDER BY name"),
-            (std::vector<std::string>{"banks", "cheques", "deleted_payees", "error_logs", "idx_cheques_created_at",
-                                      "idx_cheques_date", "saved_payees", "settings", "ux_cheques_bank_number",
-                                      "vouchers"}));
+  EXPECT_EQ(
+      db.rows("SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND name NOT LIKE 'sqlite_%' "
+              "ORDER BY name"),
+      (std::vector<std::string>{"banks", "cheques", "deleted_payees", "error_logs", "idx_cheques_created_at",
+                                "idx_cheques_date", "saved_payees", "settings", "ux_cheques_bank_number", "vouchers"}));
   EXPECT_TRUE(db.rows("SELECT message FROM error_logs").empty());
   EXPECT_EQ(db.rows("SELECT key || '=' || value FROM settings"), std::vector<std::string>{"last_run_version=2.1.0"});
 
@@ -197,10 +199,7 @@ TEST_F(SetupTest, LoadsTheLockOutState) {
     std::uint32_t want_count;
     std::int64_t want_until;
   } cases[] = {
-      {"3", "1766140000", 3, 1766140000},
-      {" 3", "-5", 0, -5},
-      {"+3", "+7", 3, 7},
-      {"abc", " 9", 0, 0},
+      {"3", "1766140000", 3, 1766140000}, {" 3", "-5", 0, -5}, {"+3", "+7", 3, 7}, {"abc", " 9", 0, 0},
       {"4294967296", "", 0, 0},
   };
   for (const auto& c : cases) {
@@ -224,6 +223,8 @@ TEST_F(SetupTest, FailedMigrationsAreReportedAndStartUpGoesOn) {
   Peek(db_file()).exec(
       "INSERT INTO settings VALUES ('master_pin', '123456'), ('saved_payees', '[\"Alpha\"]'), "
       "('deleted_payees', 'not json');"
+      "INSERT INTO cheques VALUES (2, '2025-01-03', 'Beta', 'AXIX Bank', '000777', 10.0, 'c'), "
+      "(3, '2025-01-04', 'Gamma', 'AXIS Bank', '000777', 20.0, 'c');"
       "CREATE TRIGGER keep_pin BEFORE DELETE ON settings WHEN old.key = 'master_pin' "
       "BEGIN SELECT RAISE(ABORT, 'pin key is kept'); END;");
   testing::internal::CaptureStderr();
@@ -234,7 +235,8 @@ TEST_F(SetupTest, FailedMigrationsAreReportedAndStartUpGoesOn) {
 
   Peek db(db_file());
   EXPECT_EQ(db.rows("SELECT message FROM error_logs ORDER BY id"),
-            std::vector<std::string>{"payee/voucher migration kept unreadable data: [\"deleted_payees\"]"});
+            (std::vector<std::string>{"bank rename: 1 cheque(s) kept the old name (number already used)",
+                                      "payee/voucher migration kept unreadable data: [\"deleted_payees\"]"}));
   EXPECT_EQ(db.rows("SELECT name FROM saved_payees"), std::vector<std::string>{"Alpha"});
   EXPECT_EQ(db.rows("SELECT timestamp FROM error_logs")[0].size(), 19u);
 }

@@ -1,8 +1,9 @@
+#include "app/startup_identity.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "app/startup_identity.h"
 #include "support/temp_dir.h"
 
 namespace vesk {

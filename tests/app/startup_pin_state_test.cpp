@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/startup_pin_state.h"
+
+#include <gtest/gtest.h>
 
 namespace vesk {
 namespace {
@@ -10,10 +10,22 @@ TEST(LockOutParsing, FailCountIsAStrictUnsigned32) {
     const char* text;
     std::optional<std::uint32_t> value;
   } cases[] = {
-      {"3", 3u},           {"+3", 3u},         {" 3", std::nullopt}, {"3 ", std::nullopt},
-      {"abc", std::nullopt}, {"-5", std::nullopt}, {"-0", std::nullopt}, {"+", std::nullopt},
-      {"", std::nullopt},  {"++3", std::nullopt}, {"+-3", std::nullopt}, {"4294967295", 4294967295u},
-      {"4294967296", std::nullopt}, {"007", 7u}, {"3.0", std::nullopt}, {"0x10", std::nullopt},
+      {"3", 3u},
+      {"+3", 3u},
+      {" 3", std::nullopt},
+      {"3 ", std::nullopt},
+      {"abc", std::nullopt},
+      {"-5", std::nullopt},
+      {"-0", std::nullopt},
+      {"+", std::nullopt},
+      {"", std::nullopt},
+      {"++3", std::nullopt},
+      {"+-3", std::nullopt},
+      {"4294967295", 4294967295u},
+      {"4294967296", std::nullopt},
+      {"007", 7u},
+      {"3.0", std::nullopt},
+      {"0x10", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_u32_decimal(c.text), c.value) << "'" << c.text << "'";
 }

@@ -108,7 +108,9 @@ TEST(PrinterCommands, ListAndPageSizeThroughTheDispatcher) {
   };
   set_printer_lister(std::make_shared<Fake>());
   auto list = call("list_printers");
+  auto prefs = call("open_printer_preferences", {{"printerName", "canon"}});
   set_printer_lister(nullptr);
+  EXPECT_EQ(error_of(prefs), "ERR_PRINTER_NOT_FOUND");
   ASSERT_TRUE(list.ok()) << list.error();
   EXPECT_EQ(list.value(), Json::parse(R"([{"name":"Canon","isDefault":true},{"name":"Zebra","isDefault":false},
                                           {"name":"brother","isDefault":false}])"));

@@ -1,10 +1,11 @@
+#include "db/migrations.h"
+
 #include <argon2.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "db/migrations.h"
 #include "db/open_database.h"
 #include "db/schema.h"
 #include "db/settings_store.h"
@@ -90,8 +91,9 @@ TEST_F(MigrationsTest, ExistingHashWinsOverALegacyPin) {
 
 TEST_F(MigrationsTest, FailedDeleteKeepsTheStoredHash) {
   put("master_pin", "123456");
-  exec("CREATE TRIGGER keep_pin BEFORE DELETE ON settings WHEN old.key = 'master_pin' "
-       "BEGIN SELECT RAISE(ABORT, 'pin key is kept'); END;");
+  exec(
+      "CREATE TRIGGER keep_pin BEFORE DELETE ON settings WHEN old.key = 'master_pin' "
+      "BEGIN SELECT RAISE(ABORT, 'pin key is kept'); END;");
   auto r = migrate_legacy_pin(db());
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "pin key is kept");

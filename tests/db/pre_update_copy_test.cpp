@@ -1,3 +1,5 @@
+#include "db/pre_update_copy.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -6,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "db/pre_update_copy.h"
 #include "support/temp_dir.h"
 
 namespace vesk {
@@ -76,8 +77,9 @@ TEST(PreUpdateCopy, NamesTheCopyAfterTheStoredVersion) {
     if (c.version) {
       make_database(db, *c.version);
     } else {
-      exec(db, "CREATE TABLE cheques (id INTEGER PRIMARY KEY, payee TEXT);"
-               "INSERT INTO cheques(payee) VALUES('Alpha Traders');");
+      exec(db,
+           "CREATE TABLE cheques (id INTEGER PRIMARY KEY, payee TEXT);"
+           "INSERT INTO cheques(payee) VALUES('Alpha Traders');");
     }
     EXPECT_EQ(make_pre_update_copy(db, kStamp), std::nullopt);
     std::set<std::string> expected = {"vesk.sqlite"};
@@ -103,10 +105,9 @@ TEST(PreUpdateCopy, CopyHoldsTheData) {
 TEST(PreUpdateCopy, KeepsTheThreeNewestAndOnlyTouchesCopies) {
   test::TempDir dir;
   make_database(dir / "vesk.sqlite", "2.0.3");
-  const std::string old[] = {"vesk_pre_update_1.9.0_to_2.0.0_20250101_090000.sqlite",
-                             "vesk_pre_update_2.0.0_to_2.0.3_20250601_090000.sqlite",
-                             "vesk_pre_update_2.0.3_to_2.0.4_20260101_090000.sqlite",
-                             "vesk_pre_update_2.0.4_to_2.0.3_20260301_090000.sqlite"};
+  const std::string old[] = {
+      "vesk_pre_update_1.9.0_to_2.0.0_20250101_090000.sqlite", "vesk_pre_update_2.0.0_to_2.0.3_20250601_090000.sqlite",
+      "vesk_pre_update_2.0.3_to_2.0.4_20260101_090000.sqlite", "vesk_pre_update_2.0.4_to_2.0.3_20260301_090000.sqlite"};
   for (const auto& name : old) {
     touch(dir / name);
     touch(dir / (name + "-wal"));
@@ -119,7 +120,10 @@ TEST(PreUpdateCopy, KeepsTheThreeNewestAndOnlyTouchesCopies) {
   const std::set<std::string> expected = {
       "vesk.sqlite",
       "vesk_pre_update_2.0.3_to_2.1.0_" + kStamp + ".sqlite",
-      old[2], old[2] + "-wal", old[3], old[3] + "-wal",
+      old[2],
+      old[2] + "-wal",
+      old[3],
+      old[3] + "-wal",
       "vesk_pre_restore_20240101_000000.sqlite",
       "vesk_pre_update_notes.txt",
   };
@@ -185,9 +189,11 @@ TEST(SanitizeFilePart, OneUnderscorePerCharacter) {
       {"2.1.0", "2.1.0"},
       {"2.0 rc1", "2.0_rc1"},
       {"a/b\\c:d", "a_b_c_d"},
-      {"v\xc3\xa9rsion", "v_rsion"},        // é is two bytes, one character
-      {"\xe0\xb7\x81\xe0\xb7\x8a", "__"},   // two Sinhala characters of three bytes each
-      {"x\xff" "y", "x_y"},                 // a stray byte counts as one character
+      {"v\xc3\xa9rsion", "v_rsion"},       // é is two bytes, one character
+      {"\xe0\xb7\x81\xe0\xb7\x8a", "__"},  // two Sinhala characters of three bytes each
+      {"x\xff"
+       "y",
+       "x_y"},  // a stray byte counts as one character
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(sanitize_file_part(c.in), c.out) << c.in;
@@ -199,7 +205,9 @@ TEST(ListPreUpdateBackups, TakesTheStampFromTheEndOfTheName) {
   touch(dir / "vesk_pre_update_2.0.3_to_2.1.0_20261219_101500.sqlite-wal");
   touch(dir / "Vesk_pre_update_2.0.3_to_2.1.0_20261219_101500.sqlite");
   // A multi-byte character straddles the 15th byte from the end: not a stamp.
-  touch(dir / "vesk_pre_update_\xc3\xa9" "12345678901234.sqlite");
+  touch(dir /
+        "vesk_pre_update_\xc3\xa9"
+        "12345678901234.sqlite");
   auto found = list_pre_update_backups(dir.path());
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].first, "20261219_101500");

@@ -1,10 +1,11 @@
+#include "db/schema.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <string>
 
 #include "db/open_database.h"
-#include "db/schema.h"
 #include "support/temp_dir.h"
 
 namespace vesk {
@@ -57,14 +58,11 @@ TEST_F(SchemaTest, OneLiveNumberPerBankIgnoringCaseAndBlanks) {
     const char* number;
     bool accepted;
   } cases[] = {
-      {"Sampath Bank", "000101", true},
-      {" sampath bank ", "000101 ", false},     // same bank and number once trimmed and folded
-      {"Commercial Bank", "000101", true},      // another bank may use the number
-      {"Sampath Bank", "000102", true},
-      {"Sampath Bank", "N/A", true},            // "n/a" and blank numbers are never unique
-      {"Sampath Bank", " n/a ", true},
-      {"Sampath Bank", "", true},
-      {"Sampath Bank", "  ", true},
+      {"Sampath Bank", "000101", true},    {" sampath bank ", "000101 ", false},  // same bank and number once trimmed
+                                                                                  // and folded
+      {"Commercial Bank", "000101", true},                                        // another bank may use the number
+      {"Sampath Bank", "000102", true},    {"Sampath Bank", "N/A", true},  // "n/a" and blank numbers are never unique
+      {"Sampath Bank", " n/a ", true},     {"Sampath Bank", "", true},           {"Sampath Bank", "  ", true},
   };
   for (const auto& c : cases) {
     auto r = add_cheque(c.bank, c.number);

@@ -57,7 +57,9 @@ class PrintEnv : public ::testing::Environment {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("vesk-print-test-" + std::to_string(getpid()));
     std::string script = std::string(VESK_SOURCE_DIR) + "/tests/e2e/cups/test_printer.sh";
-    std::string out = run("'" + script + "' start '" + dir.string() + "' " + queue + " 2>&1");
+    // The scheduler ends with this process even when the test is killed before TearDown.
+    std::string out = run("VESK_CUPS_OWNER_PID=" + std::to_string(getpid()) + " '" + script + "' start '" +
+                          dir.string() + "' " + queue + " 2>&1");
     ASSERT_TRUE(fs::exists(dir / "env")) << out;
     setenv("CUPS_SERVER", (dir / "cups.sock").c_str(), 1);
     job_file = dir / "out" / "job.pdf";
@@ -239,11 +241,13 @@ TEST(SilentPrint, JobThatTheSchedulerCancelsIsAFailure) {
   EXPECT_EQ(r.error(), "ERR_PRINT_FAILED: the print job was canceled");
 }
 
-TEST(SilentPrint, ListsTheQueueAsTheDefaultPrinter) {
+TEST(SilentPrint, ListsTheSchedulersQueuesDefaultFirst) {
+  const std::string ppd = std::string(VESK_SOURCE_DIR) + "/tests/e2e/cups/test_printer.ppd";
+  run("lpadmin -p Alpha -E -v file:///dev/null -P '" + ppd + "' 2>/dev/null");
   auto printers = list_windows_printers();
+  run("lpadmin -x Alpha");
   ASSERT_TRUE(printers.ok()) << printers.error();
-  ASSERT_EQ(printers.value().size(), 1u);
-  EXPECT_EQ(printers.value()[0], (PrinterInfo{PrintEnv::queue, true}));
+  EXPECT_EQ(printers.value(), (std::vector<PrinterInfo>{{PrintEnv::queue, true}, {"Alpha", false}}));
 }
 
 }  // namespace

@@ -158,6 +158,12 @@ export async function startEnvironment({ notifications = true } = {}) {
     GSETTINGS_BACKEND: 'memory',
     NO_AT_BRIDGE: '1',
     LANG: 'C.UTF-8',
+    // Nothing leaves the machine: the program's HTTP client goes through a proxy on loopback
+    // that is not there (so no outside name is even looked up); loopback itself stays direct.
+    http_proxy: 'http://127.0.0.1:9',
+    https_proxy: 'http://127.0.0.1:9',
+    all_proxy: 'http://127.0.0.1:9',
+    no_proxy: '127.0.0.1,localhost',
   };
   const started = [];
   const stop = async () => {

@@ -122,9 +122,30 @@ describe('the program driven through WebKitWebDriver', () => {
     assert.deepEqual(await app.invoke('plugin:path|join', { parts: ['/a', 'b', 'c.txt'] }), { ok: '/a/b/c.txt' });
   });
 
-  test('start at logon is written at every start, with "--minimized"', async () => {
+  test('files are open to the page only once chosen in a dialog, and never the web view\'s own', async () => {
+    const target = path.join(env.dirs.home, 'vesk_backup_2026-12-19.json');
+    assert.match((await app.invoke('plugin:fs|write_text_file', { path: target, contents: '{}' })).error, /not chosen/);
+    assert.equal(await sendToInstance(env, { kind: 'dialog-answer', path: target }), 'ok');
+    const chosen = await app.invoke('plugin:dialog|save', { title: 'Save', defaultPath: 'vesk_backup.json' });
+    assert.deepEqual(chosen, { ok: target });
+    assert.deepEqual(await app.invoke('plugin:fs|write_text_file', { path: target, contents: '{"version":"2.0"}' }), { ok: null });
+    assert.equal(await readFile(target, 'utf8'), '{"version":"2.0"}');
+    assert.deepEqual(await app.invoke('plugin:fs|read_text_file', { path: target }), { ok: '{"version":"2.0"}' });
+
+    const inside = path.join(env.dirs.data, 'com.vesk.cheques', 'EBWebView', 'data', 'x.json');
+    await sendToInstance(env, { kind: 'dialog-answer', path: inside });
+    assert.deepEqual(await app.invoke('plugin:dialog|open', {}), { ok: inside });
+    assert.match((await app.invoke('plugin:fs|read_text_file', { path: inside })).error, /web view/);
+
+    await sendToInstance(env, { kind: 'dialog-answer', path: null });
+    assert.deepEqual(await app.invoke('plugin:dialog|open', {}), { ok: null });
+  });
+
+  test('set-up ran after the window: start at logon with "--minimized", and the data folder', async () => {
     const entry = await readFile(path.join(env.dirs.config, 'autostart', 'com.vesk.cheques.desktop'), 'utf8');
     assert.match(entry, /^Exec=".*vesk" --minimized$/m);
+    const header = await readFile(path.join(env.dirs.data, 'com.vesk.cheques', 'vesk.sqlite'));
+    assert.equal(header.subarray(0, 15).toString(), 'SQLite format 3');
   });
 
   test('closing hides the window; a second start reveals it and ends at once', async () => {
@@ -154,6 +175,17 @@ describe('the program driven through WebKitWebDriver', () => {
     await waitFor(async () => (await app.execute('return window.__trayEvents.length')) === 1, { what: 'the event' });
     assert.deepEqual(await app.execute('return window.__trayEvents'), ['check']);
     assert.deepEqual(await app.invoke('plugin:window|is_visible'), { ok: true });
+  });
+
+  test('a listener that unlistened hears nothing more', async () => {
+    await app.execute(`
+      window.__heard = [];
+      const stop = window.__VESK_IPC__.listen('tray-check-update', (p) => window.__heard.push('first:' + p));
+      window.__VESK_IPC__.listen('tray-check-update', (p) => window.__heard.push('second:' + p));
+      stop();`);
+    assert.equal(await sendToInstance(env, { kind: 'tray-menu', id: 'updates' }), 'ok');
+    await waitFor(async () => (await app.execute('return window.__heard.length')) > 0, { what: 'the event' });
+    assert.deepEqual(await app.execute('return window.__heard'), ['second:check']);
   });
 });
 

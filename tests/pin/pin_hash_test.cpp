@@ -1,9 +1,9 @@
+#include "pin/pin_hash.h"
+
 #include <argon2.h>
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "pin/pin_hash.h"
 
 namespace vesk {
 namespace {
@@ -44,8 +44,14 @@ TEST(PinFormat, SixToEightAsciiDigits) {
     const char* pin;
     bool valid;
   } cases[] = {
-      {"12345", false},     {"123456", true},    {"1234567", true},  {"12345678", true},
-      {"123456789", false}, {" 123456", false},  {"123456 ", false}, {"12a456", false},
+      {"12345", false},
+      {"123456", true},
+      {"1234567", true},
+      {"12345678", true},
+      {"123456789", false},
+      {" 123456", false},
+      {"123456 ", false},
+      {"12a456", false},
       {"", false},
       // Six Arabic-Indic digits: twelve bytes, none of them ASCII.
       {"\xd9\xa1\xd9\xa2\xd9\xa3\xd9\xa4\xd9\xa5\xd9\xa6", false},

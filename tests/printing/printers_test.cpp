@@ -67,10 +67,10 @@ TEST(PrinterList, EqualNamesKeepTheReportedOrder) {
 }
 
 TEST(PrinterList, ListerFailureIsTheAnswer) {
-  ScopedLister fake(make_error("cupsGetDests failed: broken"));
+  ScopedLister fake(make_error("EnumPrinters failed: broken"));
   auto list = list_windows_printers();
   ASSERT_FALSE(list.ok());
-  EXPECT_EQ(list.error(), "cupsGetDests failed: broken");
+  EXPECT_EQ(list.error(), "EnumPrinters failed: broken");
 }
 
 TEST(PrinterList, SerializesMembersInOrder) {
@@ -125,11 +125,11 @@ TEST(PrinterPreferences, StartFailureAndListFailureAreReported) {
     EXPECT_EQ(r.error(), "ERR_PRINTER_PREFS: No such file or directory");
   }
   {
-    ScopedLister fake(make_error("cupsGetDests failed: broken"));
+    ScopedLister fake(make_error("EnumPrinters failed: broken"));
     StarterSpy spy;
     auto r = open_printer_preferences("Zebra", spy.starter());
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error(), "cupsGetDests failed: broken");
+    EXPECT_EQ(r.error(), "EnumPrinters failed: broken");
     EXPECT_EQ(spy.calls, 0);
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -131,9 +132,13 @@ TEST_F(PrintTest, RequestReachesThePrinterAndItsReplyIsTheAnswer) {
 TEST_F(PrintTest, NoReplyBeforeTheDeadlineIsATimeout) {
   std::vector<PrintReplySender> kept;
   std::mutex kept_mutex;
+  std::condition_variable kept_cv;
   printer->behaviour = [&](const SilentPrintRequest&, PrintReplySender reply) {
-    std::lock_guard l(kept_mutex);
-    kept.push_back(std::move(reply));  // the print never ends
+    {
+      std::lock_guard l(kept_mutex);
+      kept.push_back(std::move(reply));  // the print never ends
+    }
+    kept_cv.notify_all();
   };
   auto start = std::chrono::steady_clock::now();
   auto r = print_silent({"Zebra", 178, 90, false}, main_loop.poster(), 150ms);
@@ -141,9 +146,10 @@ TEST_F(PrintTest, NoReplyBeforeTheDeadlineIsATimeout) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "ERR_PRINT_TIMEOUT");
   EXPECT_GE(waited, 150ms);
-  // A reply after the deadline finds nobody waiting and is harmless.
-  std::lock_guard l(kept_mutex);
-  ASSERT_EQ(kept.size(), 1u);
+  // A reply after the deadline finds nobody waiting and is harmless. (On a loaded machine the
+  // main loop may reach the request only after the deadline.)
+  std::unique_lock l(kept_mutex);
+  ASSERT_TRUE(kept_cv.wait_for(l, 10s, [&] { return !kept.empty(); }));
   kept[0].send(std::string(kPrintSucceeded));
 }
 

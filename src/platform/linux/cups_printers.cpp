@@ -18,9 +18,10 @@ class CupsPrinterLister : public PrinterLister {
     int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     if (n == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
         cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
-      // No scheduler is not an error for a listing: there are simply no printers.
+      // No scheduler running means no printers to list, as an empty spooler does.
       if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return PrinterListing{};
-      return make_error(std::string("cupsGetDests failed: ") + cupsLastErrorString());
+      // The page and the diagnostics know this failure by the text the program always used.
+      return make_error(std::string("EnumPrinters failed: ") + cupsLastErrorString());
     }
     PrinterListing out;
     for (int i = 0; i < n; ++i) {

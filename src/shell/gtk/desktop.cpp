@@ -45,8 +45,18 @@ class PendingReply {
   PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
       : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
   ~PendingReply() {
-    if (reply_) answer(make_error("The command ended without an answer"));
-    g_object_unref(context_);
+    WebKitScriptMessageReply* reply = reply_;
+    JSCContext* context = context_;
+    auto finish = [reply, context] {
+      if (reply) {
+        webkit_script_message_reply_return_error_message(reply, "The command ended without an answer");
+        webkit_script_message_reply_unref(reply);
+      }
+      g_object_unref(context);
+    };
+    // The last holder may be a worker thread; WebKit objects are touched on the main thread only.
+    if (g_main_context_is_owner(g_main_context_default())) finish();
+    else post_to_main(finish);
   }
   void answer(const CommandResult& result) {
     if (!reply_) return;
@@ -320,6 +330,12 @@ void Desktop::on_instance_message(const nlohmann::json& message) {
   } else if (kind == "tray-menu" && automation_) {
     // Lets the end-to-end tests choose a tray item without a tray host; only automation runs listen.
     handle_tray_menu(*this, TrayMenuEvent{message.value("id", std::string())});
+  } else if (kind == "dialog-answer" && automation_) {
+    // The next dialog answers this path (null: cancelled); the file scope still checks it.
+    auto path = message.find("path");
+    DesktopServices::queue_dialog_answer(path != message.end() && path->is_string()
+                                             ? std::optional<std::string>(path->get<std::string>())
+                                             : std::nullopt);
   }
 }
 
@@ -411,24 +427,16 @@ int Desktop::start() {
     std::fprintf(stderr, "error while setting up the application: %s\n", created.error().c_str());
     return 1;
   }
-  if (launch_.setup) {
-    Result<void> done = make_error("setup did not run");
-    try {
-      done = launch_.setup(*this, launch_.ctx);
-    } catch (const std::exception& e) {
-      done = make_error(e.what());
-    }
-    if (!done) {
-      std::fprintf(stderr, "error while setting up the application: %s\n", done.error().c_str());
-      return 1;
-    }
-  } else {
-    // Until the start-up routine is linked in, the shell's own steps of it run here.
-    enable_autostart();
-    if (auto tray = build_tray(launch_.ctx); !tray) {
-      std::fprintf(stderr, "error while setting up the application: %s\n", tray.error().c_str());
-      return 1;
-    }
+  // setup runs once, after the window exists and before any other event is handled.
+  Result<void> done = make_error("the start-up routine is missing");
+  try {
+    if (launch_.setup) done = launch_.setup(*this, launch_.ctx);
+  } catch (const std::exception& e) {
+    done = make_error(e.what());
+  }
+  if (!done) {
+    std::fprintf(stderr, "error while setting up the application: %s\n", done.error().c_str());
+    return 1;
   }
   gtk_main();
   return exit_code_;

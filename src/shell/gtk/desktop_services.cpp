@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <deque>
 #include <thread>
 
 #include "platform/known_folders.h"
@@ -20,6 +21,14 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> g_restart_args;
+std::deque<std::optional<std::string>> g_dialog_answers;
+
+bool take_dialog_answer(std::optional<std::string>& answer) {
+  if (g_dialog_answers.empty()) return false;
+  answer = std::move(g_dialog_answers.front());
+  g_dialog_answers.pop_front();
+  return true;
+}
 
 GdkWindowState state_of(GtkWindow* w) {
   GdkWindow* gw = w ? gtk_widget_get_window(GTK_WIDGET(w)) : nullptr;
@@ -57,6 +66,7 @@ void add_filters(GtkFileChooser* chooser, const FileDialogOptions& o) {
 
 void run_file_dialog(GtkFileChooserAction action, const FileDialogOptions& o,
                      std::function<void(std::optional<std::string>)> done) {
+  if (std::optional<std::string> answer; take_dialog_answer(answer)) return done(answer);
   const bool save = action == GTK_FILE_CHOOSER_ACTION_SAVE;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(o.title.empty() ? nullptr : o.title.c_str(),
                                                              main_gtk_window(), action, save ? "_Save" : "_Open",
@@ -95,6 +105,8 @@ void run_file_dialog(GtkFileChooserAction action, const FileDialogOptions& o,
 }  // namespace
 
 void DesktopServices::set_restart_arguments(std::vector<std::string> args) { g_restart_args = std::move(args); }
+
+void DesktopServices::queue_dialog_answer(std::optional<std::string> path) { g_dialog_answers.push_back(std::move(path)); }
 
 void DesktopServices::window_minimize() {
   if (auto* w = main_gtk_window()) gtk_window_iconify(w);
@@ -140,6 +152,7 @@ std::string DesktopServices::window_title() {
 
 void DesktopServices::message_dialog(const std::string& title, const std::string& message, MessageKind kind,
                                      std::function<void()> done) {
+  if (std::optional<std::string> answer; take_dialog_answer(answer)) return done();
   GtkMessageType type = kind == MessageKind::Error     ? GTK_MESSAGE_ERROR
                         : kind == MessageKind::Warning ? GTK_MESSAGE_WARNING
                                                        : GTK_MESSAGE_INFO;

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in commands' desktop side on GTK: window requests, file dialogs, opener,
 // notifications, clipboard, restart. Main thread only.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ class DesktopServices : public BuiltinServices {
  public:
   // The command line to start again with on a restart.
   static void set_restart_arguments(std::vector<std::string> args);
+  // Automation runs only: the next dialog answers `path` (nothing = cancelled) without showing.
+  static void queue_dialog_answer(std::optional<std::string> path);
 
   void window_minimize() override;
   void window_maximize() override;

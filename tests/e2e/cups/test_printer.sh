@@ -8,7 +8,8 @@
 #
 # DIR/env sets CUPS_SERVER (the scheduler's socket) and VESK_TEST_PRINTER_OUT (the job file);
 # `source DIR/env` before starting a client. The scheduler also listens on 127.0.0.1:PORT
-# (PORT from $VESK_CUPS_PORT, else a free one), written to DIR/port.
+# (PORT from $VESK_CUPS_PORT, else a free one), written to DIR/port. With VESK_CUPS_OWNER_PID set,
+# the scheduler is also ended when that process ends (a test killed before it could stop it).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -85,6 +86,12 @@ CONF
   setsid cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
     >"$dir/log/cupsd.out" 2>&1 < /dev/null &
   echo $! > "$dir/cupsd.pid"
+
+  if [ -n "${VESK_CUPS_OWNER_PID:-}" ]; then
+    local owner="$VESK_CUPS_OWNER_PID" cupsd_pid; cupsd_pid="$(cat "$dir/cupsd.pid")"
+    setsid bash -c 'while kill -0 "$1" 2>/dev/null && kill -0 "$2" 2>/dev/null; do sleep 1; done
+                    kill "$2" 2>/dev/null' watch "$owner" "$cupsd_pid" >/dev/null 2>&1 < /dev/null &
+  fi
 
   export CUPS_SERVER="$dir/cups.sock"
   local up=""

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import App from './App';
 import { localDateString } from './chequeForm';
 import { FIELD_IDS } from './formFocus';
@@ -7,14 +7,14 @@ import { deferred, installRegister, ONE_PROFILE } from './fakeRegister';
 
 const byId = (id: string) => document.getElementById(id) as HTMLInputElement;
 
-async function startApp(settings: Record<string, string> = {}, overrides = {}) {
+async function startApp(settings: Record<string, string> = {}, overrides = {}, { startFocus = true } = {}) {
   const register = installRegister({ printer_profiles: ONE_PROFILE, default_bank: 'BOC', ...settings }, overrides);
   render(<App />);
   // The start-up load is done when the form shows the default bank.
   await waitFor(() => expect(document.querySelector(`#${FIELD_IDS.bank} .custom-select-trigger`)).toHaveTextContent(settings.default_bank ?? 'BOC'));
   await waitFor(() => expect(register.callsOf('get_cheques_range').length).toBeGreaterThan(0));
   // 150 ms after start the bank field takes the focus.
-  await waitFor(() => expect(document.activeElement).toHaveClass('custom-select-trigger'));
+  if (startFocus) await waitFor(() => expect(document.activeElement).toHaveClass('custom-select-trigger'));
   return register;
 }
 
@@ -163,7 +163,7 @@ describe('print flow', () => {
     const register = await startApp({ printer_profiles: JSON.stringify({ version: 1, defaultId: '', notice: '', layoutBase: null, profiles: [] }) });
     fill();
     pressPrint();
-    expect(await screen.findByRole('dialog')).toBeInTheDocument();
+    expect(await screen.findByRole('dialog', { name: 'Printer Setup' })).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: 'Confirm & Print' })).toBeNull();
     expect(register.callsOf('save_cheque')).toHaveLength(0);
   });
@@ -256,5 +256,50 @@ describe('keyboard', () => {
     await act(() => new Promise((r) => setTimeout(r, 50)));
     expect(screen.getAllByRole('dialog')).toHaveLength(1);
     expect(screen.getByRole('dialog').textContent).toContain('Full Report');
+  });
+});
+
+describe('window frame', () => {
+  it('shows the carried-over printer notice once and stores the setup without it', async () => {
+    const legacy = JSON.parse(ONE_PROFILE);
+    legacy.notice = 'legacy_custom';
+    const register = await startApp({ printer_profiles: JSON.stringify(legacy) }, {}, { startFocus: false });
+    expect(await screen.findByText('New printer setup available')).toBeInTheDocument();
+    await waitFor(() => expect(JSON.parse(register.settings.printer_profiles).notice).toBe(''));
+    fireEvent.click(screen.getByRole('button', { name: 'OK' }));
+    await act(() => new Promise((r) => setTimeout(r, 50)));
+    expect(screen.queryByText('New printer setup available')).toBeNull();
+  });
+
+  it('Escape with a popup over a dialog closes only the popup', async () => {
+    await startApp();
+    fireEvent.keyDown(window, { key: 'r', altKey: true });
+    await screen.findByRole('dialog');
+    fireEvent.click(screen.getByTitle('Check for Updates'));
+    expect(await screen.findByText('You are currently using the latest version (V2.1.0).')).toBeInTheDocument();
+    fireEvent.keyDown(window, { key: 'Escape' });
+    await waitFor(() => expect(screen.queryByText('Software Update')).toBeNull());
+    expect(screen.getByRole('dialog')).toHaveTextContent('Full Report');
+  });
+
+  it('keeps Tab inside the open dialog and marks the window behind it inert', async () => {
+    await startApp();
+    fireEvent.keyDown(window, { key: 'r', altKey: true });
+    const dialog = await screen.findByRole('dialog');
+    expect(document.querySelector('.content')).toHaveAttribute('inert');
+    const close = within(dialog).getByRole('button', { name: 'Close' });
+    await waitFor(() => expect(close).toHaveFocus());
+    fireEvent.keyDown(window, { key: 'Tab' });
+    expect(dialog.contains(document.activeElement)).toBe(true);
+    fireEvent.click(close);
+    await waitFor(() => expect(document.querySelector('.content')).not.toHaveAttribute('inert'));
+  });
+
+  it('stores the theme it switches to', async () => {
+    const register = await startApp({ app_theme: 'dark' });
+    await waitFor(() => expect(document.documentElement).toHaveClass('dark'));
+    fireEvent.click(screen.getByTitle('Switch to Light Mode'));
+    expect(document.documentElement).not.toHaveClass('dark');
+    await waitFor(() => expect(register.settings.app_theme).toBe('light'));
   });
 });

@@ -5,12 +5,15 @@ import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'rea
 import ChequeCanvas from '../cheque/ChequeCanvas';
 import './app.css';
 import { applyUiLanguage, translatorFor } from '../i18n';
+import type { PrinterProfile } from '../printer';
+import { PrinterSetupWizard } from '../printer/PrinterSetupWizard';
+import { PrinterCalibSheet, PrinterTestSheet } from '../printer/sheets';
 import CustomPopup from '../shell/CustomPopup';
 import ErrorBoundary from '../shell/ErrorBoundary';
 import { invoke } from '../shell/invoke';
 import { perfMark, perfMarkAfterPaint } from '../shell/perf';
 import ShortcutsModal from '../shell/ShortcutsModal';
-import { chequeFormDefaults, isRecordableChequeNo, payeeNames, payeeSuggestions, previewForm, type ChequeForm, type ChequeRow } from './chequeForm';
+import { chequeFormDefaults, errorText, isRecordableChequeNo, payeeNames, payeeSuggestions, previewForm, type ChequeForm, type ChequeRow } from './chequeForm';
 import ChequeFormPanel, { wordsForAmount } from './ChequeFormPanel';
 import { DiagnosticsModal, preloadDialogsWhenIdle, ReportsModal, SettingsModal, UserGuideModal } from './dialogs';
 import Footer from './Footer';
@@ -109,6 +112,17 @@ export default function App() {
     storeNextChequeNo: settings.storeNextChequeNo,
     focusBankField: () => focusBankTrigger(),
   });
+
+  // The wizard's new profile is appended and made the default; printing resumes only when the
+  // clerk presses Print again.
+  const saveWizardProfile = async (profile: PrinterProfile) => {
+    try {
+      await printer.addProfile(profile);
+      setWizardOpen(false);
+    } catch (e) {
+      showPopup({ type: 'error', title: t('saveErrorTitle'), message: errorText(e) });
+    }
+  };
 
   const resetChequeForm = useCallback(() => {
     const bank = settings.defaultBank;
@@ -387,8 +401,12 @@ export default function App() {
           </Suspense>
         </ErrorBoundary>
       )}
+      <ErrorBoundary name="PrintSheets" t={t}>
+        <PrinterTestSheet t={t} />
+        <PrinterCalibSheet t={t} />
+      </ErrorBoundary>
       <ErrorBoundary name="PrinterSetupWizard" t={t} onClose={() => setWizardOpen(false)}>
-        {wizardOpen && <UnavailableDialog t={t} name={t('printerSetupMenu')} onClose={() => setWizardOpen(false)} />}
+        <PrinterSetupWizard isOpen={wizardOpen} profile={null} onClose={() => setWizardOpen(false)} onSave={(p) => void saveWizardProfile(p)} t={t} />
       </ErrorBoundary>
       {diagnosticsOpen && (
         <ErrorBoundary name="DiagnosticsModal" t={t} onClose={() => setDiagnosticsOpen(false)}>

@@ -3,7 +3,7 @@
 import { useEffect, useRef } from 'react';
 import type { KeyboardEvent as ReactKeyboardEvent, MouseEvent as ReactMouseEvent } from 'react';
 import { translateText, type TFunction } from '../i18n';
-import { CircleCheckIcon, InfoIcon } from './icons';
+import { CheckCircleIcon, InfoIcon } from './icons';
 
 export interface PopupRequest {
   // "confirm": two buttons; "error": red message; anything else: green message.
@@ -71,7 +71,7 @@ export default function CustomPopup({ popup, onClose, t = translateText }: Custo
     <div className="modal-overlay vk-popup-overlay">
       <div className="vk-popup-card" role={confirm ? 'alertdialog' : 'dialog'} aria-modal="true" aria-label={popup.title}>
         <div className={`vk-popup-icon vk-popup-icon--${tone}`}>
-          {confirm ? <InfoIcon size={26} /> : <CircleCheckIcon size={26} />}
+          {confirm ? <InfoIcon size={26} /> : <CheckCircleIcon size={26} />}
         </div>
         <h3 className="vk-popup-title">{popup.title}</h3>
         <p className="vk-popup-message">{popup.message}</p>

@@ -1,46 +1,15 @@
-// The few line icons the shared widgets draw themselves (24-unit grid, stroke in currentColor).
-import type { SVGProps } from 'react';
+// The widgets' own line icons, drawn on the shared line-icon frame of the cheque module.
+import { LineIcon, type LineIconProps } from '../cheque/icons';
 
-type IconProps = SVGProps<SVGSVGElement> & { size?: number };
+export { CheckCircleIcon, WarningIcon } from '../cheque/icons';
 
-function Icon({ size = 16, children, ...rest }: IconProps) {
-  return (
-    <svg
-      width={size}
-      height={size}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={2}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-      focusable="false"
-      {...rest}
-    >
-      {children}
-    </svg>
-  );
-}
+type IconProps = LineIconProps;
+const Icon = LineIcon;
 
 export const InfoIcon = (p: IconProps) => (
   <Icon {...p}>
     <circle cx="12" cy="12" r="10" />
     <path d="M12 16v-4M12 8h.01" />
-  </Icon>
-);
-
-export const CircleCheckIcon = (p: IconProps) => (
-  <Icon {...p}>
-    <circle cx="12" cy="12" r="10" />
-    <path d="m9 12 2 2 4-4" />
-  </Icon>
-);
-
-export const WarningIcon = (p: IconProps) => (
-  <Icon {...p}>
-    <path d="M10.3 3.9 1.8 18a2 2 0 0 0 1.7 3h17a2 2 0 0 0 1.7-3L13.7 3.9a2 2 0 0 0-3.4 0Z" />
-    <path d="M12 9v4M12 17h.01" />
   </Icon>
 );
 

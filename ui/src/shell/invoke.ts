@@ -32,22 +32,22 @@ export interface Commands {
   verify_remote_profiles: { args: { kind: string; body: string; sig: string }; result: Json };
   refresh_remote_guide: { args: { minVersion: number; minRelease: string }; result: Json };
   load_cached_guide: { args: Record<string, never>; result: Json };
-  open_printer_preferences: { args: { printerName: string }; result: Json };
+  open_printer_preferences: { args: { printerName: string }; result: Nothing };
   print_silent: {
     args: { printerName: string; pageWidthMm: number; pageHeightMm: number; landscape: boolean };
     result: string;
   };
   save_cheque: {
     args: { issueDate: string; payee: string; bank: string; chequeNo: string; amount: number };
-    result: Json;
+    result: Nothing;
   };
   get_cheques: { args: Record<string, never>; result: Json[] };
-  update_cheque_status: { args: { id: number; isCancelled: boolean }; result: Json };
+  update_cheque_status: { args: { id: number; isCancelled: boolean }; result: Nothing };
   delete_cheque_secure: { args: { id: number; pin: string }; result: Json };
   ensure_backup_dir: { args: Record<string, never>; result: string };
   save_app_setting: { args: { key: string; value: string }; result: Nothing };
   get_app_setting: { args: { key: string; defaultVal: string }; result: string };
-  add_saved_payee: { args: { name: string }; result: Json };
+  add_saved_payee: { args: { name: string }; result: Nothing };
   restore_cheques: { args: { records: Json[] }; result: Json };
   delete_cheques_by_range: { args: { fromDate: string; toDate: string; pin: string }; result: Json };
   log_system_error: { args: { message: string }; result: Nothing };
