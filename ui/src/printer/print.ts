@@ -18,7 +18,8 @@ export interface PrintStyle {
   holdMs?: number;
 }
 
-const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
+// The text of a failed command (a string) or of a thrown error.
+export const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 let queue: Promise<void> = Promise.resolve();
