@@ -9,7 +9,7 @@
 
 namespace vesk {
 
-// Ordered, so a record reaches the page with its members in the order its body writes them.
+// Replies keep members in the order a record lists them; build a nlohmann::json first where byte order is wanted.
 using Json = nlohmann::ordered_json;
 using CommandResult = Result<Json>;
 // Called exactly once per call, always on the main thread.

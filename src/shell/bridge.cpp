@@ -49,6 +49,8 @@ std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string json_text(const std::string& text) { return json_text(nlohmann::json(text)); }
+
 std::string json_text(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -58,7 +60,7 @@ std::string injected_script(std::string_view key) {
   'use strict';
   if (window.__VESK_IPC__) return;
   const key = )JS";
-  script += json_text(nlohmann::json(std::string(key)));
+  script += json_text(std::string(key));
   script += R"JS(;
   const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.)JS";
   script += kBridgeHandlerName;
@@ -103,7 +105,7 @@ std::string injected_script(std::string_view key) {
 }
 
 std::string event_script(std::string_view event, const nlohmann::json& payload) {
-  return "window.__VESK_EMIT__ && window.__VESK_EMIT__(" + json_text(nlohmann::json(std::string(event))) + ", " + json_text(payload) +
+  return "window.__VESK_EMIT__ && window.__VESK_EMIT__(" + json_text(std::string(event)) + ", " + json_text(payload) +
          ");";
 }
 
