@@ -181,6 +181,14 @@ Result<Statement> Db::prepare_cached(std::string_view sql) {
 }
 
 void Db::give_back(std::string key, sqlite3_stmt* stmt) {
+  // One slot per text: when two takers of the same text hand theirs back, the later one stays.
+  for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+    if (it->first == key) {
+      sqlite3_finalize(it->second);
+      cache_.erase(it);
+      break;
+    }
+  }
   cache_.emplace_front(std::move(key), stmt);
   while (cache_.size() > kStatementCacheCapacity) {
     sqlite3_finalize(cache_.back().second);

@@ -69,6 +69,11 @@ TEST(StatementCache, KeyIgnoresSurroundingWhiteSpaceAndReusesTheStatement) {
   auto b = t.db.prepare_cached("SELECT 7");
   ASSERT_TRUE(b.ok());
   EXPECT_NE(a.value().raw(), b.value().raw());
+  // Both handed back: the text keeps one slot, so it cannot crowd out other texts.
+  a.value() = Statement();
+  b.value() = Statement();
+  EXPECT_EQ(t.db.cached_statement_count(), 1u);
+  EXPECT_EQ(live_statements(t.db), 1);
 }
 
 TEST(StatementCache, HandedBackStatementIsResetAndUnbound) {

@@ -109,7 +109,7 @@ describe('the page shell in the real program', () => {
     assert.equal(await scriptCount(app, SINHALA), englishSinhala);
   });
 
-  test('a component failing while rendering shows the error alert and writes an error-log row', async (t) => {
+  test('a component failing while rendering shows the error alert and writes an error-log row', async () => {
     await waitFor(() => app.execute('return !!window.__VESK_AUTOMATION__'), { what: 'the automation hook' });
     await app.execute("window.__VESK_AUTOMATION__.forceRenderError('forced by the page shell e2e test')");
     const alert = await waitFor(
@@ -119,14 +119,6 @@ describe('the page shell in the real program', () => {
     assert.match(alert, /Something went wrong/);
     assert.match(alert, /Reload/);
 
-    const probe = await app.invoke('log_system_error', { message: 'page shell e2e: log reachable' });
-    // Until the dispatcher and the start-up set-up are both in, there is no log to look at.
-    const notYet = ['Command log_system_error not found', 'The application state is not ready yet'];
-    if (notYet.includes(probe.error)) {
-      t.skip(`the error log is not reachable yet: ${probe.error}`);
-      return;
-    }
-    assert.deepEqual(probe, { ok: null });
     const db = await waitFor(() => findFile(env.dirs.data, 'vesk.sqlite'), { what: 'the database file' });
     const rows = await waitFor(
       async () => {
@@ -141,5 +133,6 @@ describe('the page shell in the real program', () => {
     // Close clears the failure; the rest of the window kept working throughout.
     await app.execute("[...document.querySelectorAll('[role=alertdialog] button')].find((b) => b.textContent === 'Close').click()");
     await waitFor(() => app.execute("return !document.querySelector('[role=alertdialog]')"), { what: 'the alert to close' });
+    assert.equal(await app.execute("return !!document.querySelector('.custom-select-trigger')"), true);
   });
 });

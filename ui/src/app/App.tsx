@@ -203,9 +203,11 @@ export default function App() {
     return () => window.clearTimeout(timer);
   }, []);
   const readyMarked = useRef(false);
+  const [ready, setReady] = useState(false);
   useEffect(() => {
     if (readyMarked.current || !settings.loaded || !history.firstLoadDone) return;
     readyMarked.current = true;
+    setReady(true);
     const cancel = preloadDialogsWhenIdle();
     void perfMarkAfterPaint('main-ready');
     return cancel;
@@ -279,7 +281,7 @@ export default function App() {
     });
 
   return (
-    <div className="app-root">
+    <div className="app-root" data-main-ready={ready ? '' : undefined}>
       <TitleBar
         t={t}
         language={language}

@@ -212,3 +212,19 @@ describe('update check', () => {
     expect(register.callsOf('plugin:updater|download_and_install')).toHaveLength(2);
   });
 });
+
+describe('printer setup from the wizard', () => {
+  it('appends the new profile, makes it the default and stores the setup', async () => {
+    const { usePrinterSetup } = await import('./usePrinterSetup');
+    const { ONE_PROFILE } = await import('./fakeRegister');
+    const register = installRegister({ printer_profiles: ONE_PROFILE });
+    const { result } = renderHook(() => usePrinterSetup(false, vi.fn(), (k) => k));
+    await waitFor(() => expect(result.current.loaded).toBe(true));
+    const added = { ...JSON.parse(ONE_PROFILE).profiles[0], id: 'p2', name: 'Second', calibration: { offsetX: 0, offsetY: 0, scaleX: 1, scaleY: 1 } };
+    await act(() => result.current.addProfile(added));
+    const stored = JSON.parse(register.settings.printer_profiles);
+    expect(stored.profiles.map((p: { id: string }) => p.id)).toEqual(['p1', 'p2']);
+    expect(stored.defaultId).toBe('p2');
+    expect(result.current.profile?.name).toBe('Second');
+  });
+});

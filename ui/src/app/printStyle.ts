@@ -12,13 +12,18 @@ const important = (block: string) =>
 
 const rule = (selector: string, block: string) => `${selector} { ${important(block)} }`;
 
-export function chequePrintCss(pageSize: string, transform: string): string {
+export function chequePrintCss(pageSize: string, transform: string, pageHeightMm: number): string {
+  const docHeight = Math.floor(pageHeightMm * 0.9);
   const hidden = ['.titlebar', '.sub-header', '.form-panel', '.history-section', '.section-title', '.preview-title', '.app-footer'];
   return [
     `@page { size: ${pageSize}; margin: 0mm; }`,
     '@media print {',
     rule('html, body', 'margin: 0; padding: 0; background: #ffffff; overflow: hidden; -webkit-print-color-adjust: exact; print-color-adjust: exact'),
     rule(hidden.join(', '), 'display: none'),
+    // The document is kept shorter than one page so the rest of the window cannot spill onto a
+    // second one (the engine paginates a little less than the paper per page); the leaf itself is
+    // fixed at the corner and unaffected.
+    rule('html, body, #root, .app-root', `height: ${docHeight}mm; max-height: ${docHeight}mm; min-height: 0; overflow: hidden`),
     rule('.content, .preview-panel', 'display: block; padding: 0; margin: 0; border: none; box-shadow: none; background: transparent'),
     rule('.cheque-print-wrapper, .cheque-print-wrapper *', 'visibility: visible'),
     rule(

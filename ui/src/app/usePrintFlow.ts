@@ -63,7 +63,8 @@ export function usePrintFlow(deps: PrintFlowDeps): {
     const d = latest.current;
     removePrintStyle();
     const profile = d.profile;
-    putPrintStyle(chequePrintCss(pageGeometry(profile).css, pageTransform(profile)));
+    const geometry = pageGeometry(profile);
+    putPrintStyle(chequePrintCss(geometry.css, pageTransform(profile), geometry.heightMm));
     try {
       await printWithProfile(profile, { forceDialog });
     } catch (e) {

@@ -21,4 +21,12 @@ describe('translation tables', () => {
       expect(text.trim(), `en:${key}`).toBeTruthy();
     }
   });
+
+  // Codes, numbers and abbreviations ("A4", "PDF", "#") may stay as they are; words may not.
+  it('translate every text that has words instead of copying the English', () => {
+    const copies = Object.entries(en)
+      .filter(([, text]) => /[a-z]{3,}/.test(text))
+      .flatMap(([key, text]) => (['si', 'ta'] as const).filter((lang) => ({ si, ta })[lang][key] === text).map((lang) => `${lang}:${key}`));
+    expect(copies).toEqual([]);
+  });
 });

@@ -12,8 +12,11 @@ beforeEach(() => {
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
   vi.spyOn(console, 'warn').mockImplementation(() => undefined);
   window.print = vi.fn();
+  // Prints wait for each other's style holds: fake time, drained after each test.
+  vi.useFakeTimers();
 });
-afterEach(() => {
+afterEach(async () => {
+  await vi.runAllTimersAsync();
   vi.useRealTimers();
 });
 
@@ -44,7 +47,9 @@ describe('printWithProfile', () => {
     expect(await printWithProfile(profile({ printerName: '', paper: 'a4' }))).toBe('silent');
     expect(bridge.callsOf('print_silent')[0]).toMatchObject({ printerName: 'Main', pageWidthMm: 210, pageHeightMm: 297 });
     printers = [];
-    expect(await printWithProfile(profile({ printerName: '' }))).toBe('dialog');
+    const second = printWithProfile(profile({ printerName: '' }));
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(await second).toBe('dialog');
     expect(bridge.callsOf('print_silent')).toHaveLength(1);
   });
 
@@ -71,7 +76,6 @@ describe('printWithProfile', () => {
 
 describe('printWithStyle', () => {
   it('runs prints one at a time, each with only its own style in force', async () => {
-    vi.useFakeTimers();
     const seen: string[][] = [];
     const finish: (() => void)[] = [];
     installFakeBridge({
@@ -101,8 +105,32 @@ describe('printWithStyle', () => {
     expect(document.head.querySelectorAll('style')).toHaveLength(0);
   });
 
+  it('keeps the next print waiting while the caller of printWithProfile may still hold its style', async () => {
+    const seen: string[][] = [];
+    installFakeBridge({
+      print_silent: () => {
+        seen.push([...document.head.querySelectorAll('style')].map((s) => s.id));
+        return 'SUCCEEDED';
+      },
+    });
+    const own = document.createElement('style');
+    own.id = 'dynamic-print-style';
+    document.head.appendChild(own);
+    const cheque = printWithProfile(profile());
+    const test = printWithStyle({ id: 'printer-test-print-style', css: '' }, profile());
+    await vi.advanceTimersByTimeAsync(0);
+    expect(await cheque).toBe('silent');
+    // The caller removes its style 500 ms after the print, as the main window does.
+    await vi.advanceTimersByTimeAsync(500);
+    own.remove();
+    expect(seen).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(500);
+    expect(await test).toBe('silent');
+    expect(seen).toEqual([['dynamic-print-style'], ['printer-test-print-style']]);
+    await vi.advanceTimersByTimeAsync(500);
+  });
+
   it('removes the style after a failure too, and later prints still run', async () => {
-    vi.useFakeTimers();
     let calls = 0;
     installFakeBridge({
       print_silent: () => {

@@ -18,7 +18,8 @@ export interface PrintStyle {
   holdMs?: number;
 }
 
-const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
+// The text of a failed command (a string) or of a thrown error.
+export const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 let queue: Promise<void> = Promise.resolve();
@@ -71,9 +72,13 @@ async function printNow(profile: PrinterProfile | null | undefined, options: Pri
   return 'dialog';
 }
 
+// Callers that put their own print style into the page remove it at most this long after the
+// print ended; the next print waits that long, so it never runs with their style still in force.
+const CALLER_STYLE_HOLD_MS = 1000;
+
 // For callers that put their print style into the page themselves.
 export function printWithProfile(profile: PrinterProfile | null | undefined, options: PrintOptions = {}): Promise<PrintRoute> {
-  return enqueue(() => printNow(profile, options), 0);
+  return enqueue(() => printNow(profile, options), CALLER_STYLE_HOLD_MS);
 }
 
 // Puts the style into the head, prints, and removes the style `holdMs` (500) after the print call

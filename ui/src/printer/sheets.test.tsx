@@ -55,6 +55,8 @@ describe('printable sheets', () => {
     expect(css).toContain('transform: translate(90mm, 0mm) rotate(90deg) !important');
     expect(css).not.toContain('translate(1.5mm');
     expect(css).toMatch(/\.cheque-print-wrapper, \.sample-cheque-print-area \{ display: none !important; \}/);
+    // Nothing but the sheet takes room, so the job is one page.
+    expect(css).toContain('body > *:not(#printer-test-sheet) { display: none !important; }');
     expect(bridge.callsOf('print_silent')[0]).toMatchObject({ pageWidthMm: 90, pageHeightMm: 178 });
     await vi.advanceTimersByTimeAsync(500);
     expect(document.getElementById('printer-test-print-style')).toBeNull();

@@ -123,6 +123,10 @@ export function sheetPrintCss(sheetId: string, pageCss: string, transform: strin
   html, body { margin: 0 !important; padding: 0 !important; background: #fff !important; overflow: hidden !important;
     -webkit-print-color-adjust: exact !important; print-color-adjust: exact !important; }
   body * { visibility: hidden !important; }
+  /* Invisible content still takes room and would print as further blank pages; one page's
+     height keeps the page that the fixed sheet is on. */
+  body > *:not(#${sheetId}) { display: none !important; }
+  html, body { height: 100% !important; }
   ${hidden.join(', ')} { display: none !important; }
   #${sheetId}, #${sheetId} * { visibility: visible !important; }
   #${sheetId} { position: fixed !important; left: 0 !important; top: 0 !important; display: block !important;

@@ -1,6 +1,7 @@
 // Loading and storing the printer setup (settings key `printer_profiles`).
 import { invoke } from '../shell/invoke';
 import { identityCalibration } from './calibration';
+import { errorText } from './print';
 import { emptyPrinterSetup, newProfileId, normalizePrinterSetup } from './profiles';
 import type { FeedMode, Paper, PrinterSetup } from './types';
 import { PRINTER_PROFILES_KEY, isPlainObject } from './types';
@@ -19,8 +20,6 @@ export const STORED_SETUP_UNREAD =
 // Set when the stored value could not be read at all (the command failed): until a later read
 // succeeds, nothing may be written over what is stored.
 let storedSetupUnread = false;
-
-const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
 
 async function readStoredText(): Promise<string> {
   return invoke('get_app_setting', { key: PRINTER_PROFILES_KEY, defaultVal: '' });

@@ -231,7 +231,7 @@ export default function CustomSelect({
         ) : (
           filtered.map((item, i) => (
             <li
-              key={item.value}
+              key={`${i}:${item.value}`}
               data-index={i}
               role="option"
               aria-selected={item.value === value}

@@ -82,3 +82,11 @@ type OptionalIfEmpty<K extends CommandName> = keyof ArgsOf<K> extends never ? [a
 export function invoke<K extends CommandName>(command: K, ...rest: OptionalIfEmpty<K>): Promise<Commands[K]['result']> {
   return invokeRaw<Commands[K]['result']>(command, (rest[0] ?? {}) as Record<string, unknown>);
 }
+
+declare global {
+  interface Window {
+    invoke?: typeof invoke;
+  }
+}
+// Also reachable as window.invoke, for code outside the module graph (automation, the console).
+if (typeof window !== 'undefined') window.invoke = invoke;
