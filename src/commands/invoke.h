@@ -9,7 +9,8 @@
 
 namespace vesk {
 
-using Json = nlohmann::json;
+// Replies keep members in the order a record lists them; build a nlohmann::json first where byte order is wanted.
+using Json = nlohmann::ordered_json;
 using CommandResult = Result<Json>;
 // Called exactly once per call, always on the main thread.
 using Reply = std::function<void(CommandResult)>;

@@ -49,6 +49,12 @@ std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string json_text(const std::string& text) { return json_text(nlohmann::json(text)); }
+
+std::string json_text(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 std::string injected_script(std::string_view key) {
   std::string script = R"JS((() => {
   'use strict';

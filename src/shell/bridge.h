@@ -38,6 +38,9 @@ std::string event_script(std::string_view event, const nlohmann::json& payload);
 
 // JSON text of a value; invalid UTF-8 is replaced rather than thrown on.
 std::string json_text(const nlohmann::json& value);
+// Command replies keep the member order their records give.
+std::string json_text(const nlohmann::ordered_json& value);
+std::string json_text(const std::string& text);
 
 std::string command_not_found(std::string_view name);
 

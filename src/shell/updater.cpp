@@ -65,11 +65,12 @@ Result<std::optional<UpdateManifest>> read_update_manifest(const std::string& te
   return std::optional<UpdateManifest>(std::move(m));
 }
 
-nlohmann::json update_info(const UpdateManifest& m, const std::string& current) {
+nlohmann::ordered_json update_info(const UpdateManifest& m, const std::string& current) {
+  using J = nlohmann::ordered_json;
   return {{"version", m.version},
           {"currentVersion", current},
-          {"notes", m.notes ? nlohmann::json(*m.notes) : nlohmann::json(nullptr)},
-          {"pubDate", m.pub_date ? nlohmann::json(*m.pub_date) : nlohmann::json(nullptr)}};
+          {"notes", m.notes ? J(*m.notes) : J(nullptr)},
+          {"pubDate", m.pub_date ? J(*m.pub_date) : J(nullptr)}};
 }
 
 Updater::Updater(nlohmann::ordered_json settings, std::string current_version, Fetcher& fetcher,

@@ -32,7 +32,7 @@ Result<std::optional<UpdateManifest>> read_update_manifest(const std::string& te
                                                            const std::string& platform);
 
 // {version, currentVersion, notes, pubDate} as the page reads it.
-nlohmann::json update_info(const UpdateManifest& m, const std::string& current);
+nlohmann::ordered_json update_info(const UpdateManifest& m, const std::string& current);
 
 // The platform key of this build's packages.
 inline constexpr const char* kUpdatePlatform = "linux-x86_64";

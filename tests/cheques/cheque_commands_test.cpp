@@ -48,6 +48,11 @@ TEST(ChequeCommands, SaveFindListAndCancelThroughTheDispatcher) {
                                std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?[+-]\d{2}:\d{2})")))
       << found.value()["createdAt"];
 
+  // The page gets the record's members in the record's own order.
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : found.value().items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "date", "payee", "bank", "chequeNo", "amount", "isCancelled", "createdAt"}));
+
   const int64_t id = found.value()["id"].get<int64_t>();
   ASSERT_TRUE(call("update_cheque_status", {{"id", id}, {"isCancelled", true}}).value().is_null());
   EXPECT_TRUE(call("find_cheque_no", {{"bank", "BOC"}, {"chequeNo", "000101"}}).value().is_null());

@@ -11,6 +11,7 @@
 #include "commands/command_table.h"
 #include "commands/invoke.h"
 #include "db/temp_db.h"
+#include "shell/bridge.h"
 
 namespace vesk {
 namespace {
@@ -110,6 +111,24 @@ TEST(Dispatch, InlineCommandAnswersBeforeReturning) {
     ASSERT_TRUE(call(name, R"({"anything":1})", dev));
     EXPECT_TRUE(dev.result->value().is_null()) << name;
   }
+}
+
+TEST(Dispatch, RecordAnswersReachThePageInTheRecordsMemberOrder) {
+  RegisteredState s;
+  s.with_db([](Db& db) {
+    return db_execute(db,
+                      "INSERT INTO cheques (id, issue_date, payee, bank, cheque_no, amount, created_at, is_cancelled) "
+                      "VALUES (7, '2025-01-02', 'Alpha', 'AXIS Bank', '000123', 1500.5, 'c', 0)",
+                      {})
+        .ok();
+  });
+  Answer a;
+  ASSERT_TRUE(call("find_cheque_no", R"({"bank":"AXIS Bank","chequeNo":"000123"})", a));
+  ASSERT_TRUE(a.result && a.result->ok()) << error_of(a);
+  // The text the shell sends: members as the record lists them, not sorted by name.
+  EXPECT_EQ(json_text(a.result->value()),
+            R"({"id":7,"date":"2025-01-02","payee":"Alpha","bank":"AXIS Bank","chequeNo":"000123",)"
+            R"("amount":1500.5,"isCancelled":false,"createdAt":"c"})");
 }
 
 TEST(Dispatch, ArgumentsAreCheckedBeforeTheBodyRuns) {

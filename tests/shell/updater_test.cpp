@@ -116,7 +116,7 @@ TEST(UpdateManifest, InfoForThePage) {
                                 "2.1.0", kUpdatePlatform);
   ASSERT_TRUE(r && r.value());
   EXPECT_EQ(update_info(*r.value(), "2.1.0"),
-            (nlohmann::json{{"version", "2.2.0"}, {"currentVersion", "2.1.0"}, {"notes", "Fixes"}, {"pubDate", "2026-01-01T00:00:00Z"}}));
+            (nlohmann::ordered_json{{"version", "2.2.0"}, {"currentVersion", "2.1.0"}, {"notes", "Fixes"}, {"pubDate", "2026-01-01T00:00:00Z"}}));
   auto bare = read_update_manifest(R"({"version":"2.2.0","url":"u","signature":"s"})", "2.1.0", kUpdatePlatform);
   EXPECT_EQ(update_info(*bare.value(), "2.1.0")["notes"], nullptr);
 }
