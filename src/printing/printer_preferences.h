@@ -8,9 +8,14 @@
 
 namespace vesk {
 
-// The system's printer settings tool, looked up in the system program folder; its
-// --configure-printer NAME opens that printer's own properties window.
-inline constexpr const char* kPrinterPreferencesProgram = "system-config-printer";
+// The printer settings service of the desktop session (scp-dbus-service, activated on demand)
+// opens one printer's properties window when asked over the session bus; dbus-send, from the
+// system program folder, asks it. The settings tool itself has no option for one printer.
+inline constexpr const char* kPrinterPreferencesProgram = "dbus-send";
+
+// The dbus-send arguments for `printer_name`; "string:" takes the rest of its argument
+// literally, so the name reaches the service unchanged.
+std::vector<std::string> printer_preferences_args(const std::string& printer_name);
 
 // Starts `program` from the system program folder with `args` (an argument vector, no shell)
 // and returns without waiting; the error is the system's description of why it did not start.

@@ -229,8 +229,10 @@ TEST_F(RegisterTest, RangeCoversWholeDaysAndFallsBackToIssueDateForOldRows) {
   EXPECT_EQ(january.value()[1].created_at, "");
   EXPECT_TRUE(january.value()[2].is_cancelled);
 
-  // 92 and 93 day spans choose different plans but the same rows.
-  EXPECT_EQ(ids(query_cheques_range(db(), "2024-11-01", "2025-01-31")),
+  // 93 and 92 day spans choose different plans but the same rows.
+  ASSERT_EQ(cheques_range_table("2024-10-30", "2025-01-31"), "cheques NOT INDEXED");
+  ASSERT_EQ(cheques_range_table("2024-10-31", "2025-01-31"), "cheques");
+  EXPECT_EQ(ids(query_cheques_range(db(), "2024-10-30", "2025-01-31")),
             ids(query_cheques_range(db(), "2024-10-31", "2025-01-31")));
   EXPECT_EQ(ids(query_cheques_range(db(), "2024-10-31", "2025-01-31")),
             (std::vector<int64_t>{6, 5, 3, 2, 1}));

@@ -214,6 +214,19 @@ TEST(SilentPrint, StoppedOrRefusingQueueIsUnavailable) {
   }
 }
 
+TEST(SilentPrint, QueueThatStopsOnTheJobIsUnavailableAndKeepsNoJob) {
+  // A device that cannot be opened stops its queue with the job still in it.
+  const std::string ppd = std::string(VESK_SOURCE_DIR) + "/tests/e2e/cups/test_printer.ppd";
+  run("lpadmin -p Broken -E -v file:///nonexistent-vesk-dir/job.pdf -P '" + ppd +
+      "' -o printer-error-policy=stop-printer 2>/dev/null");
+  auto r = print_from_worker({"Broken", 178, 90, false}, std::chrono::seconds(60));
+  std::string left = run("lpstat -o Broken 2>/dev/null");
+  run("lpadmin -x Broken");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "ERR_PRINTER_UNAVAILABLE");
+  EXPECT_EQ(left, "") << "the job stays queued and would print once the queue resumes";
+}
+
 TEST(SilentPrint, OversizedPageIsRefusedBeforeAnythingPrints) {
   int before = completed_jobs();
   auto r = print_from_worker({PrintEnv::queue, 1000.5, 90, false});

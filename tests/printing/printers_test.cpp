@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,8 +112,10 @@ TEST(PrinterPreferences, StartsTheSettingsToolWithTheNameAsOneArgument) {
   auto r = open_printer_preferences("Canon MX 490; rm -rf", spy.starter());
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(spy.calls, 1);
-  EXPECT_EQ(spy.program, "system-config-printer");
-  EXPECT_EQ(spy.args, (std::vector<std::string>{"--configure-printer", "Canon MX 490; rm -rf"}));
+  EXPECT_EQ(spy.program, "dbus-send");
+  ASSERT_FALSE(spy.args.empty());
+  EXPECT_EQ(spy.args.back(), "string:Canon MX 490; rm -rf");
+  EXPECT_EQ(std::count(spy.args.begin(), spy.args.end(), "string:Canon MX 490; rm -rf"), 1);
 }
 
 TEST(PrinterPreferences, StartFailureAndListFailureAreReported) {

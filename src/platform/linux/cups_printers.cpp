@@ -52,6 +52,15 @@ std::string format_mm(double v) {
   return s;
 }
 
+bool cups_printer_stopped(const std::string& printer) {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+  if (dest == nullptr) return false;
+  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+  const bool stopped = state && std::string(state) == "5";
+  cupsFreeDests(1, dest);
+  return stopped;
+}
+
 }  // namespace
 
 std::shared_ptr<PrinterLister> make_cups_printer_lister() {
@@ -112,6 +121,13 @@ Result<void> cups_print_pdf_and_wait(const std::string& printer, const std::stri
       case IPP_JSTATE_CANCELED: return make_error("the print job was canceled");
       case IPP_JSTATE_ABORTED: return make_error("the print job was aborted");
       default: break;
+    }
+    // A stopped job or queue (the device cannot be opened or reached) keeps the job until
+    // someone resumes it; by then the page has been told the print failed and may have
+    // printed the cheque another way.
+    if (state == IPP_JSTATE_STOPPED || cups_printer_stopped(printer)) {
+      cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0);
+      return make_error(kCupsPrinterStopped);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

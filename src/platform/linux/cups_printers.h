@@ -22,6 +22,11 @@ struct CupsPageSize {
   bool landscape = false;
 };
 
+// The error of cups_print_pdf_and_wait when the job or its queue stopped (the device failed,
+// or the queue was paused) before the job came out: the job is canceled so that it cannot
+// print later.
+inline constexpr const char* kCupsPrinterStopped = "the printer stopped";
+
 // Submits `pdf_path` to `printer` with the page size, one copy, one page per side, then waits
 // until the scheduler reports the job completed (ok), canceled, aborted or gone (error text).
 Result<void> cups_print_pdf_and_wait(const std::string& printer, const std::string& pdf_path,

@@ -49,7 +49,8 @@ void submit_to_cups(std::unique_ptr<PrintJob> job) {
   auto done = cups_print_pdf_and_wait(r.printer_name, job->pdf_path, kProductWord,
                                       CupsPageSize{r.page_width_mm, r.page_height_mm, r.landscape});
   if (!done) {
-    job->reply.send(make_error("ERR_PRINT_FAILED: " + done.error()));
+    job->reply.send(make_error(done.error() == kCupsPrinterStopped ? std::string("ERR_PRINTER_UNAVAILABLE")
+                                                                   : "ERR_PRINT_FAILED: " + done.error()));
     return;
   }
   job->reply.send(std::string(kPrintSucceeded));
