@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "config/app_config.h"
 #include "platform/linux/cups_printers.h"
@@ -63,6 +64,14 @@ void on_failed(WebKitPrintOperation*, GError* error, gpointer data) {
 void on_finished(WebKitPrintOperation*, gpointer data) {
   std::unique_ptr<PrintJob> job(static_cast<PrintJob*>(data));
   g_signal_handlers_disconnect_by_data(job->operation, data);
+  // The job ends on a worker thread; WebKit's object must be let go here, on the main thread,
+  // once this signal has returned.
+  g_idle_add(
+      +[](gpointer op) -> gboolean {
+        g_object_unref(op);
+        return G_SOURCE_REMOVE;
+      },
+      std::exchange(job->operation, nullptr));
   if (!job->render_error.empty()) {
     job->reply.send(make_error("ERR_PRINT_FAILED: " + job->render_error));
     return;
