@@ -100,8 +100,9 @@ Result<void> cups_print_pdf_and_wait(const std::string& printer, const std::stri
 
   // WebKit's own path gives no job id, and a job accepted by the scheduler can still be
   // canceled or aborted by it (a size the device refuses, a failing filter): follow it.
-  // Past the caller's own deadline nobody waits for the answer any more.
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(130);
+  // Give up, and take the job back, before the caller's 120 s deadline: a job left queued could
+  // still print after the page has been told it failed and has printed the cheque another way.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(110);
   while (std::chrono::steady_clock::now() < give_up) {
     cups_job_t* jobs = nullptr;
     int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer.c_str(), 0, CUPS_WHICHJOBS_ALL);
@@ -131,6 +132,7 @@ Result<void> cups_print_pdf_and_wait(const std::string& printer, const std::stri
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job, 0);
   return make_error("the print job did not finish");
 }
 
