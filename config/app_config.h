@@ -94,7 +94,7 @@ struct AppContext {
 inline constexpr const char* kProductName = "Vesk Cheque Writing and Printing";
 inline constexpr const char* kProductWord = "Vesk";
 inline constexpr const char* kIdentifier = "com.vesk.cheques";
-inline constexpr const char* kCompanyName = "Vesk Software (Pvt) Ltd";
+inline constexpr const char* kCompanyName = "Orvantix";
 inline constexpr const char* kIpcOrigin = "http://ipc.localhost";
 inline constexpr const char* kDevServerUrl = "http://localhost:1420/";
 inline constexpr const char* kDevSocketOrigin = "ws://localhost:1420";
