@@ -14,21 +14,13 @@
 
 #include "commands/invoke.h"
 #include "platform/printers.h"
+#include "support/command_output.h"
 
 using namespace vesk;
 
 namespace {
 
-std::string capture(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+std::string capture(const std::string& cmd) { return vesk::testing::command_output(cmd); }
 
 // A session bus of our own; the services it starts inherit this process's display and
 // CUPS_SERVER, and end with it.

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/printers.h"
+#include "support/command_output.h"
 #include "printing/silent_print.h"
 #include "shell/gtk/silent_print.h"
 
@@ -24,16 +25,7 @@ using namespace vesk;
 
 namespace {
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+std::string run(const std::string& cmd) { return vesk::testing::command_output(cmd); }
 
 constexpr double kPtPerMm = 72.0 / 25.4;
 constexpr const char* kQueue = "VeskTest";
