@@ -64,6 +64,22 @@ describe('the main window prints a cheque', () => {
     await printer?.stop();
   });
 
+  test('the whole form, down to the print button, shows in the window without scrolling', async () => {
+    const box = await app.execute(`
+      const panel = document.querySelector('.form-panel');
+      const row = panel.querySelector('.form-buttons');
+      const view = panel.getBoundingClientRect();
+      const bottom = view.top + panel.clientTop + panel.clientHeight;
+      const print = document.getElementById('print-cheque-btn').getBoundingClientRect();
+      return { window: [innerWidth, innerHeight], overflow: panel.scrollHeight - panel.clientHeight,
+               rowClipped: row.scrollHeight - row.clientHeight, printTop: print.top, printBottom: print.bottom,
+               bottom, windowBottom: innerHeight, fit: panel.className };`);
+    assert.deepEqual(box.window, [1280, 720], JSON.stringify(box));
+    assert.ok(box.overflow <= 1, `the panel scrolls: ${JSON.stringify(box)}`);
+    assert.ok(box.rowClipped <= 1, `the button row is cut: ${JSON.stringify(box)}`);
+    assert.ok(box.printTop >= 0 && box.printBottom <= box.bottom && box.bottom <= box.windowBottom, `print button cut: ${JSON.stringify(box)}`);
+  });
+
   test('a cheque filled in and printed is recorded once and printed where the layout puts it', async () => {
     // Bank through its drop-down, date through the picker, then amount and payee.
     const picked = await app.execute(`
