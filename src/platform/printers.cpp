@@ -5,16 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/shared_slot.h"
+
 namespace vesk {
 
 namespace {
-std::mutex g_lister_mutex;
-std::shared_ptr<PrinterLister> g_lister;
+SharedSlot<PrinterLister> g_lister;
 }  // namespace
 
 void set_printer_lister(std::shared_ptr<PrinterLister> lister) {
-  std::lock_guard lock(g_lister_mutex);
-  g_lister = std::move(lister);
+  g_lister.set(std::move(lister));
 }
 
 std::vector<PrinterInfo> order_printers(const PrinterListing& listing) {
@@ -31,11 +31,7 @@ std::vector<PrinterInfo> order_printers(const PrinterListing& listing) {
 }
 
 Result<std::vector<PrinterInfo>> list_windows_printers() {
-  std::shared_ptr<PrinterLister> lister;
-  {
-    std::lock_guard lock(g_lister_mutex);
-    lister = g_lister;
-  }
+  std::shared_ptr<PrinterLister> lister = g_lister.get();
   if (!lister) return std::vector<PrinterInfo>{};
   auto listing = lister->read_printers();
   if (!listing) return make_error(listing.error());

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <optional>
 
+#include "common/shared_slot.h"
+
 namespace vesk {
 
 struct PrintReplySender::State {
@@ -45,13 +47,11 @@ void PrintReplySender::send(PrintReply reply) {
 }
 
 namespace {
-std::mutex g_printer_mutex;
-std::shared_ptr<SilentPrinter> g_printer;
+SharedSlot<SilentPrinter> g_printer;
 }  // namespace
 
 void set_silent_printer(std::shared_ptr<SilentPrinter> printer) {
-  std::lock_guard lock(g_printer_mutex);
-  g_printer = std::move(printer);
+  g_printer.set(std::move(printer));
 }
 
 bool is_valid_page_size(double width_mm, double height_mm) {
@@ -68,11 +68,7 @@ Result<std::string> print_silent(const SilentPrintRequest& request, const PostTo
   // The step owns the sender; if the main loop drops the step unrun, the sender goes with it.
   auto sender = std::make_shared<PrintReplySender>(state);
   bool posted = post([request, sender]() mutable {
-    std::shared_ptr<SilentPrinter> printer;
-    {
-      std::lock_guard lock(g_printer_mutex);
-      printer = g_printer;
-    }
+    std::shared_ptr<SilentPrinter> printer = g_printer.get();
     PrintReplySender reply(std::move(*sender));
     if (!printer) {
       reply.send(make_error("ERR_PRINT_FAILED: printing is not available"));
