@@ -43,7 +43,7 @@ export interface DiagnosticsModalProps extends SimpleDialogProps {
   lang: string;
 }
 
-const loadSettings = () => import('./placeholderDialogs').then((m) => ({ default: m.SettingsPlaceholder }));
+const loadSettings = () => import('../settings/SettingsModal');
 const loadReports = () => import('./placeholderDialogs').then((m) => ({ default: m.ReportsPlaceholder }));
 
 export const SettingsModal = lazy(loadSettings);

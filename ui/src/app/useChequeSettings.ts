@@ -15,6 +15,9 @@ import {
   type ChequeRow,
 } from './chequeForm';
 import { recordBankDefaultsInUse } from './laterFeatures';
+import type { SettingsChange } from '../settings/types';
+
+export type { SettingsChange };
 
 export interface CompanyCard {
   name: string;
@@ -30,14 +33,6 @@ interface Branding {
   startingChequeNo?: unknown;
 }
 
-// What the settings dialog hands back after a save.
-export interface SettingsChange {
-  branding?: Branding;
-  layouts?: Record<string, unknown>;
-  bankChequeNos?: BankChequeNumbers;
-  chequeNo?: string;
-  defaultBank?: string;
-}
 
 export type Layouts = Record<string, BankLayout>;
 
