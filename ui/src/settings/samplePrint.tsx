@@ -44,11 +44,12 @@ export function samplePrintCss(pageCss: string, transform: string): string {
     '@media print {',
     rule('html, body', 'margin: 0; padding: 0; overflow: hidden; background: #ffffff; -webkit-print-color-adjust: exact; print-color-adjust: exact'),
     rule(hidden.join(', '), 'display: none'),
-    // Only the preview stays in the flow, and it holds no height of its own, so nothing spills onto a second page.
+    // Only the preview stays in the page, one page high, so nothing spills onto a second page.
     rule('body > *:not(.settings-preview-overlay)', 'display: none'),
+    rule('html, body', 'height: 100%'),
     rule(
       '.settings-preview-overlay, .settings-preview-card, .settings-preview-frame',
-      'position: static; border: none; padding: 0; margin: 0; background: transparent; box-shadow: none; backdrop-filter: none; height: 0; min-height: 0; overflow: visible',
+      'position: static; border: none; padding: 0; margin: 0; background: transparent; box-shadow: none; backdrop-filter: none; overflow: visible',
     ),
     rule('.settings-preview-head, .settings-preview-foot', 'display: none'),
     rule('body *', 'visibility: hidden'),
