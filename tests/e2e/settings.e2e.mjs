@@ -1,6 +1,7 @@
 // The settings dialog in the real program, printing into the CUPS test printer: a payee moved
 // 5 mm in the alignment tab and saved prints 5 mm further on the next cheque from the main
-// window, and the dialog's sample cheque prints with the same layout.
+// window, the dialog's sample cheque prints with the same layout, and the printer tab prints
+// the test sheet.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -124,5 +125,17 @@ describe('the settings dialog', () => {
     near(payee.yMinMm, 19.5, 'sample payee from the top', 1.2);
     assert.ok(page.words.some((w) => w.text === 'Hundred'), 'the sample words are printed');
     await waitFor(() => app.execute("return !document.getElementById('dynamic-sample-print-style')"), { what: 'the sample print style to go' });
+    await app.execute("document.querySelector('.settings-preview-overlay .vk-btn--outline').click()");
+  });
+
+  test('the printer tab prints the test sheet on the chosen profile', async () => {
+    await app.execute("[...document.querySelectorAll('.settings-tab')].find((b) => b.textContent.trim() === 'Printer').click()");
+    const jobsBefore = await printer.completedJobs();
+    await clickButton('Test print');
+    await printer.waitForJobs(jobsBefore + 1, 30000);
+    const page = await printer.lastPage();
+    assert.equal(page.pages, 1);
+    near(page.widthMm, 178, 'page width');
+    assert.ok(page.words.some((w) => w.text === 'plain'), `the test sheet is printed: ${page.words.map((x) => x.text).join(' ')}`);
   });
 });

@@ -5,9 +5,11 @@ import type { MouseEvent as ReactMouseEvent } from 'react';
 import type { SettingsModalProps } from '../app/dialogs';
 import { GearIcon } from '../app/icons';
 import { builtInLayouts, defaultEditorLayout } from '../cheque/layouts';
-import { emptyPrinterSetup, profileById } from '../printer';
+import { CheckCircleIcon } from '../shell/icons';
+import { defaultProfile, emptyPrinterSetup, profileById } from '../printer';
 import { AlignmentTab } from './AlignmentTab';
 import { BrandingTab } from './BrandingTab';
+import { PrinterTab } from './PrinterTab';
 import { ownEntry, previewLayout, toEditorLayout } from './conversions';
 import { PreviewOverlay, printSampleCheque } from './samplePrint';
 import { SettingsPopup, type SettingsPopupRequest } from './SettingsPopup';
@@ -16,13 +18,15 @@ import { useSettingsEditor } from './useSettingsEditor';
 import './settings.css';
 
 // The tabs this version has, in the dialog's order.
-const shownTabs: readonly SettingsTab[] = settingsTabs.filter((tab) => tab === 'alignment' || tab === 'branding');
+const shownTabs: readonly SettingsTab[] = settingsTabs.filter((tab) => tab !== 'database');
 const tabLabels: Record<SettingsTab, string> = {
   alignment: 'tabChequeAlignment',
   printer: 'tabPrinter',
   branding: 'tabBrandingCompany',
   database: 'tabDbOperations',
 };
+
+export const SAVED_NOTE_MS = 2500;
 
 const asTab = (value: string): SettingsTab => ((shownTabs as readonly string[]).includes(value) ? (value as SettingsTab) : 'alignment');
 
@@ -41,7 +45,19 @@ export default function SettingsModal(props: SettingsModalProps) {
   const [unsaved, setUnsaved] = useState<{ action: () => void } | null>(null);
   const [previewOpen, setPreviewOpen] = useState(false);
   const [offset, setOffset] = useState({ x: 0, y: 0 });
-  const [selectedProfileId] = useState('');
+  const [selectedProfileId, setSelectedProfileId] = useState(() => defaultProfile(printerSetup)?.id ?? '');
+  const [savedNote, setSavedNote] = useState(false);
+  const noteTimer = useRef<number | undefined>(undefined);
+  const showSavedNote = useCallback(() => {
+    setSavedNote(true);
+    window.clearTimeout(noteTimer.current);
+    noteTimer.current = window.setTimeout(() => setSavedNote(false), SAVED_NOTE_MS);
+  }, []);
+  useEffect(() => () => window.clearTimeout(noteTimer.current), []);
+  // A selection whose profile is gone (or a setup that arrived later) falls back to the default profile.
+  useEffect(() => {
+    if (!printerSetup.profiles.some((p) => p.id === selectedProfileId)) setSelectedProfileId(defaultProfile(printerSetup)?.id ?? '');
+  }, [printerSetup, selectedProfileId]);
   const layers = useRef<EscapeLayers>({});
   const showPopup = useCallback((p: SettingsPopupRequest) => setPopup(p), []);
   const closePopup = useCallback(() => setPopup(null), []);
@@ -165,6 +181,20 @@ export default function SettingsModal(props: SettingsModalProps) {
           {tab === 'alignment' && (
             <AlignmentTab t={t} editor={s} currentBank={currentBank} guardUnsaved={guardUnsaved} showPopup={showPopup} onSaveSettings={onSaveSettings} />
           )}
+          {tab === 'printer' && (
+            <PrinterTab
+              t={t}
+              setup={printerSetup}
+              onSetupChange={props.onPrinterSetupChange}
+              selectedId={selectedProfileId}
+              onSelect={setSelectedProfileId}
+              editor={s}
+              onSaveSettings={onSaveSettings}
+              showPopup={showPopup}
+              closePopup={closePopup}
+              onChanged={showSavedNote}
+            />
+          )}
           {tab === 'branding' && <BrandingTab t={t} editor={s} showPopup={showPopup} />}
         </div>
         <div className="settings-footer">
@@ -193,6 +223,11 @@ export default function SettingsModal(props: SettingsModalProps) {
             </>
           ) : (
             <div className="settings-footer-right">
+              {tab === 'printer' && savedNote && (
+                <span className="settings-saved-note" role="status">
+                  <CheckCircleIcon size={14} /> {t('printerChangeSaved')}
+                </span>
+              )}
               <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={requestClose}>
                 {t('btnClose')}
               </button>
