@@ -145,4 +145,5 @@ export const misspellings = [
   ['labor', 'Labour'], ['labour', 'Labour'], ['calender', 'Calendar'], ['febuary', 'February'],
   ['wensday', 'Wednesday'], ['wednesday', 'Wednesday'], ['tomorow', 'Tomorrow'], ['tommorow', 'Tomorrow'],
   ['tommorrow', 'Tomorrow'], ['untill', 'Until'], ['recived', 'Received'], ['recevied', 'Received'],
+  ['petty', 'Petty'],
 ];
