@@ -9,7 +9,12 @@ export async function newA4(): Promise<jsPDF> {
   return new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4' });
 }
 
-export const pdfBytes = (doc: Pick<jsPDF, 'output'>) => new Uint8Array(doc.output('arraybuffer'));
+// What printing and saving need of a document: its bytes.
+export interface PdfOutput {
+  output(type: 'arraybuffer'): ArrayBuffer;
+}
+
+export const pdfBytes = (doc: PdfOutput) => new Uint8Array(doc.output('arraybuffer'));
 
 export const PRINT_FRAME_GONE = 'PDF_PRINT_FRAME_GONE';
 
@@ -17,7 +22,7 @@ let current: object | null = null;
 
 // Prints through the system print dialog; answers once the job is handed over. A print that a
 // newer one replaced before it reached the printer fails with PDF_PRINT_FRAME_GONE.
-export async function printPdfInFrame(doc: Pick<jsPDF, 'output'>): Promise<void> {
+export async function printPdfInFrame(doc: PdfOutput): Promise<void> {
   const token = {};
   current = token;
   const bytes = pdfBytes(doc);
