@@ -6,7 +6,8 @@ export type PdfDoc = jsPDF;
 
 export async function newA4(): Promise<jsPDF> {
   const { jsPDF } = await import('jspdf');
-  return new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4' });
+  // Compressed streams: a register of thousands of cheques stays a few MiB instead of tens.
+  return new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
 }
 
 // What printing and saving need of a document: its bytes.

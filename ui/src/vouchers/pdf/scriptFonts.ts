@@ -129,3 +129,40 @@ export async function prepareScriptFonts(doc: jsPDF, texts: Iterable<unknown>): 
 
 export const hasScriptFont = (doc: jsPDF, script: Script) => script === 'latin' || (registered.get(doc)?.has(script) ?? false);
 export const scriptFamily = (script: Exclude<Script, 'latin'>) => FONTS[script].family;
+
+// The PDF library draws glyphs in the order of the text and does no shaping, but these vowel
+// signs are written after their consonant and drawn before it. Each becomes its leading part,
+// moved in front of the consonant (with any letters joined to it by virama and ZWJ), and the
+// part that stays behind.
+const PRE_BASE: Record<string, [string, string]> = {
+  '\u0dd9': ['\u0dd9', ''],
+  '\u0dda': ['\u0dd9', '\u0dca'],
+  '\u0ddb': ['\u0ddb', ''],
+  '\u0ddc': ['\u0dd9', '\u0dcf'],
+  '\u0ddd': ['\u0dd9', '\u0dcf\u0dca'],
+  '\u0dde': ['\u0dd9', '\u0ddf'],
+  '\u0bc6': ['\u0bc6', ''],
+  '\u0bc7': ['\u0bc7', ''],
+  '\u0bc8': ['\u0bc8', ''],
+  '\u0bca': ['\u0bc6', '\u0bbe'],
+  '\u0bcb': ['\u0bc7', '\u0bbe'],
+  '\u0bcc': ['\u0bc6', '\u0bd7'],
+};
+const isConsonant = (c: string | undefined) => !!c && ((c >= '\u0d9a' && c <= '\u0dc6') || (c >= '\u0b95' && c <= '\u0bb9'));
+const isVirama = (c: string | undefined) => c === '\u0dca' || c === '\u0bcd';
+const isJoiner = (c: string | undefined) => c === '\u200d' || c === '\u200c';
+
+export function visualOrder(text: string): string {
+  const chars = [...text];
+  for (let i = 0; i < chars.length; i++) {
+    const split = PRE_BASE[chars[i]];
+    if (!split || !isConsonant(chars[i - 1])) continue;
+    let start = i - 1;
+    while (start >= 3 && isJoiner(chars[start - 1]) && isVirama(chars[start - 2]) && isConsonant(chars[start - 3])) start -= 3;
+    const [pre, post] = split;
+    const replacement = [pre, ...chars.slice(start, i), ...post];
+    chars.splice(start, i - start + 1, ...replacement);
+    i = start + replacement.length - 1;
+  }
+  return chars.join('');
+}

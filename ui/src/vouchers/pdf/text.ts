@@ -1,7 +1,7 @@
 // Text on a PDF page in mixed scripts: each run in its font, widths measured the same way, and
 // the longest start of a text that fits a column.
 import type { jsPDF } from 'jspdf';
-import { hasScriptFont, scriptFamily, scriptRuns } from './scriptFonts';
+import { hasScriptFont, scriptFamily, scriptRuns, visualOrder } from './scriptFonts';
 
 function withRunFont<T>(doc: jsPDF, script: ReturnType<typeof scriptRuns>[number]['script'], body: () => T): T {
   if (script === 'latin' || !hasScriptFont(doc, script)) return body();
@@ -14,10 +14,23 @@ function withRunFont<T>(doc: jsPDF, script: ReturnType<typeof scriptRuns>[number
   }
 }
 
+// A run as it is drawn: Sinhala and Tamil in the order of their glyphs.
+const drawn = (run: ReturnType<typeof scriptRuns>[number]) => (run.script === 'latin' ? run.text : visualOrder(run.text));
+
 export function textWidth(doc: jsPDF, text: string): number {
   let width = 0;
-  for (const run of scriptRuns(text)) width += withRunFont(doc, run.script, () => doc.getTextWidth(run.text));
+  for (const run of scriptRuns(text)) width += withRunFont(doc, run.script, () => doc.getTextWidth(drawn(run)));
   return width;
+}
+
+// The library writes page operators this way; its typings leave it out.
+const writeOperator = (doc: jsPDF, op: string) => (doc.internal as unknown as { write(op: string): void }).write(op);
+
+// Text extraction (search, copy) reads the run as it was typed, not in the drawn order.
+function utf16Hex(text: string): string {
+  let hex = 'FEFF';
+  for (let i = 0; i < text.length; i++) hex += text.charCodeAt(i).toString(16).padStart(4, '0').toUpperCase();
+  return hex;
 }
 
 export type Align = 'left' | 'center' | 'right';
@@ -33,8 +46,12 @@ export function writeText(doc: jsPDF, text: string, x: number, y: number, align:
   let at = align === 'left' ? x : align === 'center' ? x - total / 2 : x - total;
   for (const run of runs) {
     withRunFont(doc, run.script, () => {
-      doc.text(run.text, at, y);
-      at += doc.getTextWidth(run.text);
+      const shown = drawn(run);
+      const marked = shown !== run.text;
+      if (marked) writeOperator(doc, `/Span <</ActualText <${utf16Hex(run.text)}>>> BDC`);
+      doc.text(shown, at, y);
+      if (marked) writeOperator(doc, 'EMC');
+      at += doc.getTextWidth(shown);
     });
   }
 }
