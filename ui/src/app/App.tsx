@@ -38,6 +38,8 @@ import { useShortcuts } from './useShortcuts';
 import { useTheme } from './useTheme';
 import { useUpdates } from './useUpdates';
 import { useWindowFrame } from './useWindowFrame';
+import OldMsiDialog from '../oldcopy/OldMsiDialog';
+import { useOldCopy } from '../oldcopy/useOldCopy';
 
 // As soon as this module has loaded: the automation mark, and no browser context menu.
 void perfMark('js-start');
@@ -56,6 +58,7 @@ export default function App() {
   const bumpData = useCallback(() => setDataVersion((v) => v + 1), []);
 
   const { popup, showPopup, closePopup, currentPopup } = usePopup();
+  const oldCopy = useOldCopy(showPopup, t);
   const [openDialog, setOpenDialog] = useState<OpenDialog>(null);
   const [settingsTab, setSettingsTab] = useState('alignment');
   const [shortcutsOpen, setShortcutsOpen] = useState(false);
@@ -65,7 +68,6 @@ export default function App() {
   const [diagnosticsOpen, setDiagnosticsOpen] = useState(false);
   const [wizardOpen, setWizardOpen] = useState(false);
   const [offeredBanks, setOfferedBanks] = useState<string[]>([]);
-  const [oldCopy, setOldCopy] = useState<unknown>(null);
   const [payeeListOpen, setPayeeListOpen] = useState(false);
 
   const settings = useChequeSettings(setForm);
@@ -216,7 +218,7 @@ export default function App() {
   useBackgroundWork({
     checkForUpdates: (silent) => void updates.checkForUpdates(silent),
     onBanksOffered: setOfferedBanks,
-    onOldCopy: setOldCopy,
+    onOldCopy: oldCopy.offer,
   });
 
   const changeLanguage = (code: string) => setLanguage(applyUiLanguage(code));
@@ -428,8 +430,17 @@ export default function App() {
       {offeredBanks.length > 0 && !popup && (
         <UnavailableDialog t={t} name="Bank layout updates" onClose={() => setOfferedBanks([])} />
       )}
-      {oldCopy !== null && offeredBanks.length === 0 && !popup && (
-        <UnavailableDialog t={t} name="Older installed copy" onClose={() => setOldCopy(null)} />
+      {oldCopy.pending && offeredBanks.length === 0 && !popup && (
+        <ErrorBoundary name="OldMsiDialog" t={t} onClose={oldCopy.clear}>
+          <OldMsiDialog
+            t={t}
+            version={oldCopy.pending.version}
+            busy={oldCopy.busy}
+            onRemove={() => void oldCopy.remove()}
+            onNotNow={oldCopy.notNow}
+            onDontAsk={oldCopy.dontAsk}
+          />
+        </ErrorBoundary>
       )}
     </div>
   );
