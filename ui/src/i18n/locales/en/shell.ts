@@ -29,6 +29,5 @@ const table: Record<string, string> = {
   shortcutTip: 'Tip: Press Esc anytime to close this map.',
   btnGotIt: 'Got it',
   btnOpenFolder: 'Open folder',
-  btnNotNow: 'Not now',
 };
 export default table;

@@ -29,6 +29,5 @@ const table: Record<string, string> = {
   shortcutTip: 'ඉඟිය: මෙම සිතියම වැසීමට ඕනෑම වේලාවක Esc ඔබන්න.',
   btnGotIt: 'තේරුණා',
   btnOpenFolder: 'ෆෝල්ඩරය විවෘත කරන්න',
-  btnNotNow: 'දැන් නොවේ',
 };
 export default table;

@@ -29,6 +29,5 @@ const table: Record<string, string> = {
   shortcutTip: 'குறிப்பு: இந்த வரைபடத்தை மூட எப்போது வேண்டுமானாலும் Esc ஐ அழுத்தவும்.',
   btnGotIt: 'புரிந்தது',
   btnOpenFolder: 'கோப்புறையைத் திற',
-  btnNotNow: 'இப்போது வேண்டாம்',
 };
 export default table;
