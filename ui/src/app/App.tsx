@@ -99,7 +99,8 @@ export default function App() {
     setGuideOpen(true);
   }, []);
 
-  const { requestPrint } = usePrintFlow({
+  const layout = settings.layouts[form.bank] ?? settings.layouts.Default;
+  const { requestPrint, holdsUnprinted } = usePrintFlow({
     form,
     setForm,
     t,
@@ -108,6 +109,7 @@ export default function App() {
     printerLoaded: printer.loaded,
     printerSetup: printer.setup,
     profile: printer.profile,
+    layout,
     openPrinterWizard: () => setWizardOpen(true),
     onChequeSaved: () => {
       bumpData();
@@ -181,7 +183,7 @@ export default function App() {
 
   const onChequeNoLeft = async () => {
     const number = form.chequeNo.trim();
-    if (!isRecordableChequeNo(number) || !form.bank.trim()) return;
+    if (!isRecordableChequeNo(number) || !form.bank.trim() || holdsUnprinted(form)) return;
     try {
       const hit = await invoke('find_cheque_no', { bank: form.bank, chequeNo: number });
       if (isHit(hit)) {
@@ -269,7 +271,6 @@ export default function App() {
     return () => document.removeEventListener('mousedown', onPress);
   }, []);
 
-  const layout = settings.layouts[form.bank] ?? settings.layouts.Default;
   const words = wordsForAmount(form.amount);
 
   const support = () =>
@@ -322,7 +323,7 @@ export default function App() {
           payeeListOpen={payeeListOpen}
           setPayeeListOpen={setPayeeListOpen}
           onAddPayee={() => void addPayee()}
-          duplicate={duplicate}
+          duplicate={duplicate && !holdsUnprinted(form)}
           onChequeNoLeft={() => void onChequeNoLeft()}
           profile={printer.profile}
           onPrinterBox={() => openSettings('printer')}
