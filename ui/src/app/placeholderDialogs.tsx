@@ -1,7 +1,6 @@
 // The dialogs of features this version does not have yet: each says so and changes nothing.
-import type { DiagnosticsModalProps, ReportsModalProps, SimpleDialogProps } from './dialogs';
+import type { ReportsModalProps, SimpleDialogProps } from './dialogs';
 import UnavailableDialog from './UnavailableDialog';
 
 export const ReportsPlaceholder = ({ t, onClose }: ReportsModalProps) => <UnavailableDialog t={t} name={t('btnFullReport')} onClose={onClose} />;
 export const UserGuidePlaceholder = ({ t, onClose }: SimpleDialogProps) => <UnavailableDialog t={t} name={t('userGuideLink')} onClose={onClose} />;
-export const DiagnosticsPlaceholder = ({ t, onClose }: DiagnosticsModalProps) => <UnavailableDialog t={t} name={t('diagTitle')} onClose={onClose} />;
