@@ -1,11 +1,20 @@
 #pragma once
 // Trust anchors compiled into the program. A normal build links config/trust/production.cpp;
 // the test binaries link their own definitions with throwaway test keys.
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vesk {
 // Base64 of the two-line minisign public key file that signs the installer packages.
 std::string updater_public_key();
 // The update manifest address.
 std::string update_endpoint();
+
+// PIN recovery: one key-id byte, then a 32-byte Ed25519 public key; tried in table order.
+using RecoveryKeyRecord = std::array<std::uint8_t, 33>;
+std::vector<RecoveryKeyRecord> recovery_key_records();
+// The 20-character text in front of every signed recovery message; the signing side uses the same.
+std::string recovery_context();
 }
