@@ -217,6 +217,16 @@ void Builtins::run(const std::string& set, const std::string& command, const Jso
     services_.print_dialog(width, height, [r](Result<void> done) { answer(*r, std::move(done)); });
     return;
   }
+  if (set == "printing" && command == "print_pdf") {
+    auto data = text_arg(args, "data");
+    if (!data) return fail(data.error());
+    auto bytes = decode_base64(data.value());
+    if (!bytes) return fail("invalid data: expected standard base64");
+    if (bytes->rfind("%PDF-", 0) != 0) return fail("invalid data: not a PDF document");
+    auto r = std::make_shared<Reply>(std::move(reply));
+    services_.print_pdf(std::move(*bytes), [r](Result<void> done) { answer(*r, std::move(done)); });
+    return;
+  }
   if (set == "updater") return updater_command(command, std::move(reply));
   fail(set + "|" + command + " is not available in this shell");
 }

@@ -156,6 +156,14 @@ TEST_F(BuiltinsTest, ThePrintDialogGetsAPlausiblePageSize) {
   EXPECT_EQ(services.calls, std::vector<std::string>{"print_dialog:178x90"});
 }
 
+TEST_F(BuiltinsTest, APdfToPrintMustBeAPdfInBase64) {
+  EXPECT_TRUE(call("plugin:printing|print_pdf", {{"data", "JVBERi0xLjQK"}}));  // "%PDF-1.4\n"
+  EXPECT_EQ(call("plugin:printing|print_pdf").error(), "missing required key data");
+  EXPECT_EQ(call("plugin:printing|print_pdf", {{"data", "not base64!"}}).error(), "invalid data: expected standard base64");
+  EXPECT_EQ(call("plugin:printing|print_pdf", {{"data", "aGVsbG8="}}).error(), "invalid data: not a PDF document");
+  EXPECT_EQ(services.calls, std::vector<std::string>{"print_pdf:9"});
+}
+
 TEST_F(BuiltinsTest, OpenerNotificationClipboardAndPaths) {
   EXPECT_TRUE(call("plugin:opener|open_url", {{"url", "https://vesk.lk/terms/"}}));
   EXPECT_EQ(call("plugin:opener|open_url", {{"url", "file:///etc/passwd"}}).error(),
