@@ -7,9 +7,7 @@
 // deep nesting, huge numbers). Counted: program crashes, page-process crashes, unanswered calls
 // (no answer within 90 s, or the bridge's own "did not receive" deadline) and cut texts (an answer
 // that repeats the part of an argument before its NUL but not the rest).
-import { readFile } from 'node:fs/promises';
-
-import { childPids, isRunning, sleep, startApp, startEnvironment } from '../e2e/harness.mjs';
+import { isRunning, sleep, startApp, startEnvironment, webProcessOf as webProcess } from '../e2e/harness.mjs';
 
 const option = (name, fallback) => {
   const i = process.argv.indexOf(`--${name}`);
@@ -209,12 +207,6 @@ function collect(from) {
   return { out, pending };
 }
 
-async function webProcess(pid) {
-  for (const c of await childPids(pid)) {
-    if ((await readFile(`/proc/${c}/comm`, 'utf8').catch(() => '')).startsWith('WebKitWebProces')) return c;
-  }
-  return undefined;
-}
 
 const tally = { calls: 0, answered: 0, programCrashes: 0, pageCrashes: 0, unanswered: 0, cutTexts: 0, refusedBeforeSending: 0 };
 const samples = { unanswered: [], cut: [] };
