@@ -195,8 +195,10 @@ export default function App() {
     }
   };
 
-  const notAvailable = (name: string) =>
-    showPopup({ type: 'error', title: t('dialogUnavailableTitle'), message: t('dialogUnavailableMsg', { name }) });
+  // The history's report: the PDF code loads on first use.
+  const historyReport = () => ({ rows: history.rows, filterOn: history.filterOn, from: history.from, to: history.to, logo: logoUrl, t, showPopup });
+  const historyPdf = (action: 'saveHistoryPdf' | 'printHistoryPdf') =>
+    void import('../vouchers/pdfActions').then((m) => m[action](historyReport())).catch((e) => console.error('PDF Save Error:', e));
 
   // Start: the bank field takes the focus; once settings and the first history are in, the
   // dialog chunks load in the background and the window reports itself ready.
@@ -346,8 +348,8 @@ export default function App() {
             onFilter={() => history.setFilterOn(true)}
             onShowAll={history.showAll}
             onFullReport={() => setOpenDialog('reports')}
-            onSavePdf={() => notAvailable(t('btnSavePdf'))}
-            onPrintPdf={() => notAvailable(t('btnPrintPdf'))}
+            onSavePdf={() => historyPdf('saveHistoryPdf')}
+            onPrintPdf={() => historyPdf('printHistoryPdf')}
           />
         </div>
       </main>
