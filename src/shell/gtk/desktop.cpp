@@ -19,6 +19,7 @@
 #include "platform/autostart.h"
 #include "platform/known_folders.h"
 #include "platform/package_installer.h"
+#include "platform/web_view_version.h"
 #include "shell/bridge.h"
 #include "shell/builtins.h"
 #include "shell/gtk/desktop_services.h"
@@ -435,6 +436,8 @@ Result<void> Desktop::create_main_window() {
   g_main_window = window();
   g_main_view = view_;
   install_silent_printing(view_);
+  set_web_view_version("WebKitGTK " + std::to_string(webkit_get_major_version()) + "." +
+                       std::to_string(webkit_get_minor_version()) + "." + std::to_string(webkit_get_micro_version()));
 
   entry_uri_ = std::string(kPageOrigin) + "/" + settings->url;
   load_entry_page();
