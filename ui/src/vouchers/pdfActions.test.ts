@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChequeRow } from '../app/chequeForm';
 import { installFakeBridge } from '../printer/fakeBridge';
 import { printPdfInFrame, PRINT_FRAME_GONE } from './pdf/document';
-import { printHistoryPdf, saveHistoryPdf } from './pdfActions';
+import { exportPayeesPdf, exportRegisterPdf, printHistoryPdf, printPayeesPdf, saveHistoryPdf } from './pdfActions';
 
 const t = (key: string) => key;
 const rows: ChequeRow[] = [{ id: 1, date: '2026-12-20', payee: 'Sunil', bank: 'BOC', chequeNo: '000123', amount: 1500, isCancelled: false, createdAt: '' }];
@@ -51,6 +51,32 @@ describe('the history report', () => {
     installFakeBridge({ 'plugin:printing|print_pdf': () => Promise.reject('Printer not found') });
     await printHistoryPdf({ rows, filterOn: true, from: 'a', to: 'b', logo: '', t, showPopup });
     expect(showPopup).toHaveBeenCalledWith({ type: 'error', title: 'printFailedTitle', message: 'printFailedMsg' });
+  });
+});
+
+describe('the reports dialog documents', () => {
+  const cards = [{ name: 'Sunil', activeCount: 1, totalAmount: 1500, bankBreakdown: { BOC: {} } }];
+
+  it.each([
+    ['register', (r: Parameters<typeof exportRegisterPdf>[2]) => exportRegisterPdf(rows, { from: '', to: '' }, r, 42), 'Vesk_Cheque_History_42.pdf'],
+    ['payees', (r: Parameters<typeof exportRegisterPdf>[2]) => exportPayeesPdf(cards, r, 42), 'Vesk_Payees_Summary_42.pdf'],
+  ])('the %s export is offered as %s and says so', async (_kind, run, name) => {
+    const bridge = installFakeBridge({ 'plugin:dialog|save': () => '/home/clerk/x.pdf', 'plugin:fs|write_file': () => null });
+    const onPopup = vi.fn();
+    await run({ logo: '', t, onPopup });
+    expect(bridge.callsOf('plugin:dialog|save')[0].defaultPath).toBe(name);
+    expect(bridge.callsOf('plugin:fs|write_file')).toHaveLength(1);
+    expect(onPopup).toHaveBeenCalledWith({ type: 'success', title: 'pdfSuccessTitle', message: 'pdfExportedMsg' });
+  });
+
+  it('tells a failed export and a failed print', async () => {
+    installFakeBridge({ 'plugin:dialog|save': () => '/ro/x.pdf', 'plugin:fs|write_file': () => Promise.reject('read-only') });
+    const onPopup = vi.fn();
+    await exportPayeesPdf(cards, { logo: '', t, onPopup });
+    expect(onPopup).toHaveBeenLastCalledWith({ type: 'error', title: 'voucherErrorTitle', message: 'pdfExportFailedMsg' });
+    installFakeBridge({ 'plugin:printing|print_pdf': () => Promise.reject('Printer not found') });
+    await printPayeesPdf(cards, { logo: '', t, onPopup });
+    expect(onPopup).toHaveBeenLastCalledWith({ type: 'error', title: 'printFailedTitle', message: 'printFailedMsg' });
   });
 });
 

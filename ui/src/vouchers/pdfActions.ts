@@ -4,7 +4,7 @@ import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
 import { dialog, fs } from '../shell/native';
 import { pdfBytes, printPdfInFrame, type PdfDoc } from './pdf/document';
-import { buildTransactionReportPdf, HISTORY_LAYOUT, loadLogo } from './pdf/reportPdf';
+import { buildPayeesSummaryPdf, buildTransactionReportPdf, HISTORY_LAYOUT, loadLogo, REGISTER_LAYOUT, type PayeeCardLike, type ReportRange } from './pdf/reportPdf';
 
 export const PDF_FILTERS = [{ name: 'PDF Document', extensions: ['pdf'] }];
 
@@ -56,3 +56,40 @@ export async function printHistoryPdf(h: HistoryReport): Promise<void> {
     h.showPopup(printFailedPopup(h.t));
   }
 }
+
+// The reports dialog's buttons: the register of the Cheque Records tab and the payees summary.
+export interface ReportsPdf {
+  logo: string;
+  t: TFunction;
+  onPopup: (popup: PopupRequest) => void;
+}
+
+async function exportPdf(build: () => Promise<PdfDoc>, fileName: string, r: ReportsPdf) {
+  try {
+    if (!(await savePdfAs(await build(), fileName))) return;
+    r.onPopup({ type: 'success', title: r.t('pdfSuccessTitle'), message: r.t('pdfExportedMsg') });
+  } catch (e) {
+    console.error('PDF export error:', e);
+    r.onPopup({ type: 'error', title: r.t('voucherErrorTitle'), message: r.t('pdfExportFailedMsg') });
+  }
+}
+
+async function printReport(build: () => Promise<PdfDoc>, r: ReportsPdf) {
+  try {
+    await printPdfInFrame(await build());
+  } catch (e) {
+    console.error('Report print error:', e);
+    r.onPopup(printFailedPopup(r.t));
+  }
+}
+
+const registerPdf = async (rows: readonly ChequeRow[], range: ReportRange, r: ReportsPdf) =>
+  buildTransactionReportPdf(rows, range, REGISTER_LAYOUT, await loadLogo(r.logo));
+const payeesPdf = async (cards: readonly PayeeCardLike[], r: ReportsPdf) => buildPayeesSummaryPdf(cards, await loadLogo(r.logo));
+
+export const exportRegisterPdf = (rows: readonly ChequeRow[], range: ReportRange, r: ReportsPdf, nowMs = Date.now()) =>
+  exportPdf(() => registerPdf(rows, range, r), `Vesk_Cheque_History_${nowMs}.pdf`, r);
+export const printRegisterPdf = (rows: readonly ChequeRow[], range: ReportRange, r: ReportsPdf) => printReport(() => registerPdf(rows, range, r), r);
+export const exportPayeesPdf = (cards: readonly PayeeCardLike[], r: ReportsPdf, nowMs = Date.now()) =>
+  exportPdf(() => payeesPdf(cards, r), `Vesk_Payees_Summary_${nowMs}.pdf`, r);
+export const printPayeesPdf = (cards: readonly PayeeCardLike[], r: ReportsPdf) => printReport(() => payeesPdf(cards, r), r);

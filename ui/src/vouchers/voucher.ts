@@ -1,5 +1,5 @@
 // The payment voucher's record, its number and its balance against the cheque.
-import type { ChequeRow } from '../app/chequeForm';
+import { formatMoney, type ChequeRow } from '../app/chequeForm';
 import { correctVoucherLine } from './typing';
 
 export interface VoucherLine {
@@ -37,8 +37,7 @@ export const isBalanced = (total: number, chequeAmount: number) => Math.abs(tota
 // en-US, thousands separators, two decimals and a third only when the amount has one.
 export function pdfMoney(amount: unknown): string {
   const n = typeof amount === 'number' ? amount : Number(amount);
-  const value = Number.isFinite(n) ? n : 0;
-  return value.toLocaleString('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 3 });
+  return formatMoney(Number.isFinite(n) ? n : 0, 2, 3);
 }
 
 const DROPPED_WORDS = /\b(pvt|ltd|private|limited|inc|llc|co|corp|company|and)\b/gi;
