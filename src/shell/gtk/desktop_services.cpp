@@ -12,6 +12,7 @@
 #include "shell/bridge.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_view.h"
+#include "shell/gtk/pdf_print.h"
 #include "shell/gtk/silent_print_scale.h"
 
 namespace vesk {
@@ -321,6 +322,15 @@ void DesktopServices::print_dialog(double width_mm, double height_mm, std::funct
   job->in_dialog = false;
   if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) return end_dialog_print(job, make_error("ERR_PRINT_CANCELLED"));
   if (job->finished) end_dialog_print(job, dialog_print_result(*job));
+}
+
+void DesktopServices::print_pdf(std::string pdf, std::function<void(Result<void>)> done) {
+  // An automation run's queued answer names the printer to use (nothing: the dialog was cancelled).
+  if (std::optional<std::string> answer; take_dialog_answer(answer)) {
+    if (!answer) return done({});
+    return print_pdf_document(pdf, main_gtk_window(), answer, done);
+  }
+  print_pdf_document(pdf, main_gtk_window(), std::nullopt, done);
 }
 
 std::optional<fs::path> DesktopServices::document_dir() { return vesk::document_dir(); }
