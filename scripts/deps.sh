@@ -12,7 +12,7 @@ APT_PACKAGES=(
   libbrotli-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
   libpoppler-glib-dev
   xvfb xauth dbus dbus-x11 dunst poppler-utils fonts-liberation2 system-config-printer
-  openssl minisign nodejs npm
+  openssl minisign xclip nodejs npm
 )
 
 missing=()

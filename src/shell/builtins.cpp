@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/replace_file.h"
 #include "shell/minisign.h"
 
 namespace vesk {
@@ -42,27 +43,10 @@ Result<FileDialogOptions> dialog_options(const Json& args) {
   return o;
 }
 
-// Through a temporary file beside the target, so a failed write never leaves half a file.
+// A failed write never leaves half a file, and a link planted beside the target leads nowhere.
 Result<void> write_whole_file(const fs::path& path, const std::string& bytes) {
-  const fs::path tmp = path.string() + ".vesk-tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return make_error("failed to open file at path: " + path.string());
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return make_error("failed to write file at path: " + path.string());
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    return make_error("failed to write file at path: " + path.string() + ": " + ec.message());
-  }
+  if (auto done = replace_file(path, bytes); !done)
+    return make_error("failed to write file at path: " + path.string() + ": " + done.error());
   return {};
 }
 
