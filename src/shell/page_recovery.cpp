@@ -10,8 +10,10 @@ PageRecovery PageCrashes::on_crash(Clock::time_point now) {
 
 std::string page_crash_message(std::string_view reason, PageRecovery recovery) {
   std::string text = "The page's process ended (" + std::string(reason) + "); ";
-  text += recovery == PageRecovery::Reload ? "the page was loaded again"
-                                           : "it ended twice within 30 seconds, so the page was not loaded again";
+  text += recovery == PageRecovery::Reload
+              ? "the page was loaded again"
+              : "it ended twice within " + std::to_string(kRepeatedPageCrash.count()) +
+                    " seconds, so the page was not loaded again";
   return text;
 }
 

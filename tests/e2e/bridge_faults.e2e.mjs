@@ -4,21 +4,14 @@
 // process is killed.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 import { execFile } from 'node:child_process';
 import { connect } from 'node:net';
 import { promisify } from 'node:util';
 import path from 'node:path';
 
-import { childPids, identifier, isRunning, sendToInstance, sleep, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { identifier, isRunning, sendToInstance, sleep, startApp, startEnvironment, waitFor, webProcessOf } from './harness.mjs';
 
-async function webProcess(app) {
-  for (const pid of await childPids(app.pid)) {
-    const comm = (await readFile(`/proc/${pid}/comm`, 'utf8').catch(() => '')).trim();
-    if (comm.startsWith('WebKitWebProces')) return pid;
-  }
-  return undefined;
-}
+const webProcess = (app) => webProcessOf(app.pid);
 
 // Milliseconds of one get_app_version round trip, measured in the page.
 async function roundTrip(app) {
