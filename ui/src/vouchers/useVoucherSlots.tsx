@@ -9,6 +9,7 @@ import { invoke } from '../shell/invoke';
 import { exportPayeesPdf, exportRegisterPdf, printPayeesPdf, printRegisterPdf } from './pdfActions';
 import type { PayeeCardLike, ReportRange } from './pdf/reportPdf';
 import type { VoucherData, VoucherMap } from './voucher';
+import { VoucherCreateIcon, VoucherViewIcon } from './icons';
 import VoucherCreateDialog from './VoucherCreateDialog';
 import VoucherViewDialog from './VoucherViewDialog';
 
@@ -58,12 +59,12 @@ export function useVoucherSlots({ open, t, logo, onPopup }: VoucherSlotsOptions)
       rowActions: (row: ChequeRow, voucher: { vchNo?: unknown } | undefined) => {
         const v = (voucher as VoucherData | undefined) ?? stored[String(row.id)];
         return v ? (
-          <button type="button" className="rpt-action voucher-action" title={t('viewVoucherTooltip')} aria-label={t('viewVoucherTooltip')} onClick={() => setViewing(v)}>
-            🧾
+          <button type="button" className="rpt-act rpt-act--voucher" title={t('viewVoucherTooltip')} aria-label={t('viewVoucherTooltip')} onClick={() => setViewing(v)}>
+            <VoucherViewIcon />
           </button>
         ) : (
-          <button type="button" className="rpt-action voucher-action" title={t('createVoucherTooltip')} aria-label={t('createVoucherTooltip')} onClick={() => setCreating(row)}>
-            ＋
+          <button type="button" className="rpt-act rpt-act--voucher" title={t('createVoucherTooltip')} aria-label={t('createVoucherTooltip')} onClick={() => setCreating(row)}>
+            <VoucherCreateIcon />
           </button>
         );
       },
