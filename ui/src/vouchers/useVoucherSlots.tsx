@@ -1,11 +1,9 @@
 // The voucher actions and PDF buttons that the reports dialog shows, and the voucher dialogs
-// they open. The stored vouchers are read once when the reports dialog opens; a saved voucher
-// joins them at once, so its row offers View & Reprint.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+// they open. A saved voucher joins the dialog's vouchers at once, so its row offers View & Reprint.
+import { useCallback, useMemo, useRef, useState } from 'react';
 import type { ChequeRow } from '../app/chequeForm';
 import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
-import { invoke } from '../shell/invoke';
 import { exportPayeesPdf, exportRegisterPdf, printPayeesPdf, printRegisterPdf } from './pdfActions';
 import type { PayeeCardLike, ReportRange } from './pdf/reportPdf';
 import type { VoucherData, VoucherMap } from './voucher';
@@ -14,34 +12,17 @@ import VoucherCreateDialog from './VoucherCreateDialog';
 import VoucherViewDialog from './VoucherViewDialog';
 
 export interface VoucherSlotsOptions {
-  open: boolean;
   t: TFunction;
   logo: string;
   onPopup: (popup: PopupRequest | null) => void;
+  // The reports dialog's stored vouchers, and how a newly saved one joins them.
+  vouchers: VoucherMap;
+  onVoucherSaved: (chequeId: number, voucher: VoucherData) => void;
 }
 
-export function useVoucherSlots({ open, t, logo, onPopup }: VoucherSlotsOptions) {
-  const [stored, setStored] = useState<VoucherMap>({});
+export function useVoucherSlots({ t, logo, onPopup, vouchers, onVoucherSaved }: VoucherSlotsOptions) {
   const [creating, setCreating] = useState<ChequeRow | null>(null);
   const [viewing, setViewing] = useState<VoucherData | null>(null);
-
-  useEffect(() => {
-    if (!open) {
-      setCreating(null);
-      setViewing(null);
-      return;
-    }
-    let live = true;
-    invoke('get_vouchers', {}).then(
-      (answer) => {
-        if (live && answer && typeof answer === 'object' && !Array.isArray(answer)) setStored(answer as VoucherMap);
-      },
-      (e) => console.error('Failed to load saved vouchers:', e),
-    );
-    return () => {
-      live = false;
-    };
-  }, [open]);
 
   const layers = useRef({ creating, viewing });
   layers.current = { creating, viewing };
@@ -57,7 +38,7 @@ export function useVoucherSlots({ open, t, logo, onPopup }: VoucherSlotsOptions)
   const slots = useMemo(
     () => ({
       rowActions: (row: ChequeRow, voucher: { vchNo?: unknown } | undefined) => {
-        const v = (voucher as VoucherData | undefined) ?? stored[String(row.id)];
+        const v = (voucher as VoucherData | undefined) ?? vouchers[String(row.id)];
         return v ? (
           <button type="button" className="rpt-act rpt-act--voucher" title={t('viewVoucherTooltip')} aria-label={t('viewVoucherTooltip')} onClick={() => setViewing(v)}>
             <VoucherViewIcon />
@@ -90,7 +71,7 @@ export function useVoucherSlots({ open, t, logo, onPopup }: VoucherSlotsOptions)
       ),
       escapeLayer,
     }),
-    [stored, t, pdf, escapeLayer],
+    [vouchers, t, pdf, escapeLayer],
   );
 
   const dialogs = (
@@ -99,8 +80,8 @@ export function useVoucherSlots({ open, t, logo, onPopup }: VoucherSlotsOptions)
         <VoucherCreateDialog
           t={t}
           cheque={creating}
-          vouchers={stored}
-          onSaved={(id, v) => setStored((m) => ({ ...m, [String(id)]: v }))}
+          vouchers={vouchers}
+          onSaved={onVoucherSaved}
           onClose={() => setCreating(null)}
           onPopup={onPopup}
         />
@@ -109,5 +90,5 @@ export function useVoucherSlots({ open, t, logo, onPopup }: VoucherSlotsOptions)
     </>
   );
 
-  return { slots, dialogs, stored };
+  return { slots, dialogs };
 }
