@@ -18,6 +18,7 @@
 #include "commands/invoke.h"
 #include "platform/autostart.h"
 #include "platform/known_folders.h"
+#include "platform/linux/gio_proxy.h"
 #include "platform/package_installer.h"
 #include "platform/web_view_version.h"
 #include "shell/bridge.h"
@@ -449,6 +450,7 @@ Result<void> Desktop::create_main_window() {
 
 int Desktop::start() {
   set_main_poster([](std::function<void()> fn) { post_to_main(std::move(fn)); });
+  set_proxy_resolver(make_gio_proxy_resolver());
   // Peers are read on the server's own thread; only their finished messages reach the main loop.
   instance_server_ = std::make_unique<InstanceServer>(instance_.listen_fd(), [this](nlohmann::json message) {
     auto shared = std::make_shared<nlohmann::json>(std::move(message));
