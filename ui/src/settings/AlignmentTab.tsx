@@ -4,10 +4,15 @@ import { sanitizeChequeNoInput } from '../app/chequeForm';
 import { bankList } from '../cheque/banks';
 import { builtInLayouts } from '../cheque/layouts';
 import type { TFunction } from '../i18n';
+import { defaultProfile, errorText, layoutBaseCalibration, resolvePrinterName, type PrinterSetup } from '../printer';
+import { appliedBankUpdates, undoBankUpdate, useRemoteProfilesVersion } from '../remote/profiles';
 import CustomSelect from '../shell/CustomSelect';
-import { capitalizeWords, ownEntry, withEntry, withoutEntry, type DraftPoint, type EditorDraft, type PointMember } from './conversions';
+import { opener } from '../shell/native';
+import { buildLayoutExport, layoutExportFileName } from './backupFiles';
+import { capitalizeWords, ownEntry, toEditorLayout, withEntry, withoutEntry, type DraftPoint, type EditorDraft, type PointMember } from './conversions';
 import { NumberInput } from './fields';
 import type { SettingsPopupRequest } from './SettingsPopup';
+import { appVersionText, backupFolder, LAYOUT_FILTER, saveJsonFile } from './settingsFiles';
 import { readSetting, storeSetting, type SettingsChange } from './types';
 import { layoutFor, type SettingsEditor } from './useSettingsEditor';
 
@@ -74,10 +79,14 @@ export interface AlignmentTabProps {
   guardUnsaved: (action: () => void) => void;
   showPopup: (popup: SettingsPopupRequest) => void;
   onSaveSettings: (change: SettingsChange) => void;
+  onBankDefaultsChanged: (banks: string[]) => void;
+  printerSetup: PrinterSetup;
 }
 
-export function AlignmentTab({ t, editor: s, currentBank, guardUnsaved, showPopup, onSaveSettings }: AlignmentTabProps) {
+export function AlignmentTab({ t, editor: s, currentBank, guardUnsaved, showPopup, onSaveSettings, onBankDefaultsChanged, printerSetup }: AlignmentTabProps) {
   const [newName, setNewName] = useState('');
+  // Redraws when the maker's bank updates are applied or undone.
+  useRemoteProfilesVersion();
   const { editor, bank } = s;
   const saveError = (message = t('saveErrorMsg')) => showPopup({ type: 'error', title: t('saveErrorTitle'), message });
   const edit = (member: keyof EditorDraft, field: string, text: string) => s.setEditor((e) => setMemberField(e, member, field, text));
@@ -131,6 +140,57 @@ export function AlignmentTab({ t, editor: s, currentBank, guardUnsaved, showPopu
     }
   };
 
+  // The bank's layout as a file for the maker: the values being edited, no pictures.
+  const sendLayoutFile = async () => {
+    try {
+      const now = new Date();
+      const profile = defaultProfile(printerSetup);
+      const file = buildLayoutExport({
+        bank,
+        layout: editor,
+        printerProfile: profile,
+        printerName: profile ? await resolvePrinterName(profile) : '',
+        layoutBase: layoutBaseCalibration(printerSetup),
+        appVersion: await appVersionText(),
+        now,
+      });
+      const written = await saveJsonFile(await backupFolder(), layoutExportFileName(bank, now), LAYOUT_FILTER, file);
+      if (!written) return;
+      showPopup({
+        type: 'info',
+        title: t('layoutSentTitle'),
+        message: t('layoutSentMsg', { file: '' }).trim(),
+        filePath: written,
+        secondaryAction: {
+          label: t('btnOpenFolder'),
+          onClick: () => void opener.revealItemInDir(written).catch((e: unknown) => console.error('Reveal error:', e)),
+        },
+      });
+    } catch (e) {
+      console.error('Layout export error:', e);
+      saveError(errorText(e));
+    }
+  };
+
+  const remoteInUse = ownEntry(s.savedLayouts, bank) === undefined && appliedBankUpdates().some((u) => u.bank === bank);
+  const undoRemoteLayout = async () => {
+    const undone = bank;
+    try {
+      await undoBankUpdate(undone);
+      onBankDefaultsChanged([undone]);
+      const builtIn = ownEntry(builtInLayouts, undone);
+      if (builtIn) s.loadEditor(toEditorLayout(builtIn));
+      else {
+        s.setBank('Default');
+        s.loadEditor(layoutFor('Default', s.savedLayouts));
+      }
+      showPopup({ type: 'info', title: t('bankUpdTitle'), message: t('bankUpdUndone', { bank: undone }) });
+    } catch (e) {
+      console.error('Bank update undo error:', e);
+      saveError(errorText(e));
+    }
+  };
+
   const saveAsNew = () => {
     const name = capitalizeWords(newName).trim();
     if (!name) return;
@@ -169,7 +229,18 @@ export function AlignmentTab({ t, editor: s, currentBank, guardUnsaved, showPopu
           <button type="button" className="vk-btn vk-btn--danger vk-btn--auto" onClick={() => void deleteLayout()}>
             {t('btnDelete')}
           </button>
+          <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" title={t('layoutSendHint')} onClick={() => void sendLayoutFile()}>
+            {t('layoutSendBtn')}
+          </button>
         </div>
+        {remoteInUse && (
+          <div className="settings-row settings-remote-note" role="status">
+            <span>{t('bankUpdInUse')}</span>
+            <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => void undoRemoteLayout()}>
+              {t('btnUndo')}
+            </button>
+          </div>
+        )}
         <div className="settings-row">
           <label className="settings-label" htmlFor="settings-new-layout">
             {t('newLayoutNameLabel')}

@@ -9,16 +9,16 @@ import { CheckCircleIcon } from '../shell/icons';
 import { defaultProfile, emptyPrinterSetup, profileById } from '../printer';
 import { AlignmentTab } from './AlignmentTab';
 import { BrandingTab } from './BrandingTab';
+import { DatabaseTab } from './DatabaseTab';
 import { PrinterTab } from './PrinterTab';
 import { ownEntry, previewLayout, toEditorLayout } from './conversions';
 import { PreviewOverlay, printSampleCheque } from './samplePrint';
 import { SettingsPopup, type SettingsPopupRequest } from './SettingsPopup';
-import { settingsTabs, type SettingsTab } from './types';
+import { settingsTabs, type EscapeLayers, type SettingsTab } from './types';
 import { useSettingsEditor } from './useSettingsEditor';
 import './settings.css';
 
-// The tabs this version has, in the dialog's order.
-const shownTabs: readonly SettingsTab[] = settingsTabs.filter((tab) => tab !== 'database');
+const shownTabs = settingsTabs;
 const tabLabels: Record<SettingsTab, string> = {
   alignment: 'tabChequeAlignment',
   printer: 'tabPrinter',
@@ -29,12 +29,6 @@ const tabLabels: Record<SettingsTab, string> = {
 export const SAVED_NOTE_MS = 2500;
 
 const asTab = (value: string): SettingsTab => ((shownTabs as readonly string[]).includes(value) ? (value as SettingsTab) : 'alignment');
-
-/** Layers above the dialog that Escape closes before the dialog itself, in order. */
-export interface EscapeLayers {
-  restoreConfirm?: (() => void) | null;
-  purge?: (() => void) | null;
-}
 
 export default function SettingsModal(props: SettingsModalProps) {
   const { t, isOpen, onClose, onSaveSettings, currentBank, currentChequeNo, bankChequeNos } = props;
@@ -179,7 +173,16 @@ export default function SettingsModal(props: SettingsModalProps) {
         </div>
         <div className="settings-body" role="tabpanel">
           {tab === 'alignment' && (
-            <AlignmentTab t={t} editor={s} currentBank={currentBank} guardUnsaved={guardUnsaved} showPopup={showPopup} onSaveSettings={onSaveSettings} />
+            <AlignmentTab
+              t={t}
+              editor={s}
+              currentBank={currentBank}
+              guardUnsaved={guardUnsaved}
+              showPopup={showPopup}
+              onSaveSettings={onSaveSettings}
+              onBankDefaultsChanged={props.onBankDefaultsChanged}
+              printerSetup={printerSetup}
+            />
           )}
           {tab === 'printer' && (
             <PrinterTab
@@ -196,6 +199,18 @@ export default function SettingsModal(props: SettingsModalProps) {
             />
           )}
           {tab === 'branding' && <BrandingTab t={t} editor={s} showPopup={showPopup} />}
+          {tab === 'database' && (
+            <DatabaseTab
+              t={t}
+              editor={s}
+              printerSetup={printerSetup}
+              onSaveSettings={onSaveSettings}
+              onRefreshRecords={props.onRefreshRecords}
+              onUpdatePayees={props.onUpdatePayees}
+              showPopup={showPopup}
+              layers={layers}
+            />
+          )}
         </div>
         <div className="settings-footer">
           {editing ? (

@@ -25,3 +25,9 @@ export const settingsTabs: readonly SettingsTab[] = ['alignment', 'printer', 'br
 export async function storeSetting(key: string, value: string): Promise<void> {
   await invoke('save_app_setting', { key, value });
 }
+
+/** Layers of the tabs above the dialog that Escape closes before the dialog itself, in order. */
+export interface EscapeLayers {
+  restoreConfirm?: (() => void) | null;
+  purge?: (() => void) | null;
+}

@@ -1,0 +1,145 @@
+// Backups from the settings dialog in the real program: the register written to a file, a
+// cheque deleted, the file restored, and the register is as before with the safety copy of the
+// database on disk; a templates file restored prints with its layout on the CUPS test printer.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+
+import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { startTestPrinter } from './cups/test_printer.mjs';
+
+const BANK = 'HNB';
+const PIN = '246810';
+
+async function filesUnder(dir, test) {
+  const out = [];
+  for (const entry of await readdir(dir, { withFileTypes: true }).catch(() => [])) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) out.push(...(await filesUnder(full, test)));
+    else if (test(entry.name)) out.push(full);
+  }
+  return out;
+}
+
+describe('backups from the settings dialog', () => {
+  let printer;
+  let env;
+  let app;
+  let backups;
+  const clickButton = (text, what = text) =>
+    waitFor(
+      () => app.execute("const b = [...document.querySelectorAll('button')].find((x) => x.textContent.trim() === arguments[0] && !x.disabled); if (b) b.click(); return !!b;", text),
+      { what },
+    );
+  const popupText = () => app.execute("return document.querySelector('.settings-popup')?.innerText ?? ''");
+  const waitPopup = (text) => waitFor(async () => (await popupText()).includes(text), { what: `the popup "${text}"`, timeout: 20000 });
+  const answerNextDialog = (file) => sendToInstance(env, { kind: 'dialog-answer', path: file });
+  const register = async () => {
+    const rows = await app.invoke('get_cheques', {});
+    assert.ok(rows.ok, JSON.stringify(rows));
+    return rows.ok.map(({ id, date, payee, bank, chequeNo, amount, isCancelled }) => ({ id, date, payee, bank, chequeNo, amount, isCancelled })).sort((a, b) => a.id - b.id);
+  };
+  const openDbTab = async () => {
+    await app.execute("document.querySelector('.titlebar-btn[title=\"Settings\"]').click()");
+    await waitFor(() => app.execute("const tab = [...document.querySelectorAll('.settings-tab')].find((b) => b.textContent.trim() === 'DB Operations'); if (tab) tab.click(); return !!document.querySelector('.settings-database');"), {
+      what: 'the DB Operations tab',
+      timeout: 20000,
+    });
+  };
+
+  before(async () => {
+    printer = await startTestPrinter();
+    env = await startEnvironment({ notifications: false });
+    app = await startApp(env, { extraEnv: printer.env });
+    const profiles = {
+      version: 1,
+      defaultId: 'e2e',
+      notice: '',
+      layoutBase: null,
+      profiles: [
+        { id: 'e2e', name: 'Test queue', printerName: printer.queue, feedMode: 'side', paper: 'cheque-legacy', alwaysDialog: false, migrated: false, calibration: {} },
+      ],
+    };
+    for (const [key, v] of Object.entries({ printer_profiles: JSON.stringify(profiles), default_bank: BANK, cheque_reminders_enabled: '0' })) {
+      assert.deepEqual(await app.invoke('save_app_setting', { key, value: v }), { ok: null });
+    }
+    for (const [payee, chequeNo, amount] of [['Nimal Perera', '100001', 1500], ['Kamal Silva', '100002', 2750.5]]) {
+      const saved = await app.invoke('save_cheque', { issueDate: '2026-12-18', payee, bank: BANK, chequeNo, amount });
+      assert.deepEqual(saved, { ok: null });
+    }
+    assert.ok((await app.invoke('set_master_pin', { newPin: PIN, oldPin: null })).ok !== undefined);
+    backups = (await app.invoke('ensure_backup_dir', {})).ok;
+    assert.ok(backups, 'the backup folder');
+    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
+    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
+      timeout: 20000,
+      what: 'the main window after the reload',
+    });
+  });
+  after(async () => {
+    await app?.stop();
+    await env?.stop();
+    await printer?.stop();
+  });
+
+  test('a database backup restores a deleted cheque, after a safety copy of the database', async () => {
+    const before = await register();
+    assert.equal(before.length, 2);
+    await openDbTab();
+    const file = path.join(backups, 'e2e_register.json');
+    await answerNextDialog(file);
+    await clickButton('Backup Database');
+    await waitPopup('Full backup saved successfully!');
+    const written = JSON.parse(await readFile(file, 'utf8'));
+    assert.equal(written.backupType, 'Vesk Database Backup');
+    assert.equal(written.records.length, 2);
+    await clickButton('OK');
+
+    const deleted = await app.invoke('delete_cheque_secure', { id: before[1].id, pin: PIN });
+    assert.ok(deleted.ok !== undefined, JSON.stringify(deleted));
+    assert.equal((await register()).length, 1);
+
+    await answerNextDialog(file);
+    await clickButton('Restore Database');
+    await waitFor(() => app.execute("return document.querySelector('[role=alertdialog]')?.innerText.includes('Cheque records: 2') ?? false"), { what: 'the confirmation' });
+    await clickButton('Restore');
+    await waitPopup('Restore completed.');
+    assert.match(await popupText(), /New cheques added: 1/);
+    assert.deepEqual(await register(), before);
+    const copies = await filesUnder(env.dirs.data, (name) => name.startsWith('vesk_pre_restore_') && name.endsWith('.sqlite'));
+    assert.equal(copies.length, 1, `pre-restore copies: ${copies.join(', ')}`);
+    await clickButton('OK');
+  });
+
+  test('a restored templates file prints with its layout', async () => {
+    const file = path.join(backups, 'e2e_templates.json');
+    await mkdir(backups, { recursive: true });
+    await writeFile(file, JSON.stringify({ backupType: 'Vesk Templates Backup', layouts: { [BANK]: { payee: { x: 40, y: 30 } } }, bankChequeNos: { [BANK]: '100010' } }));
+    await answerNextDialog(file);
+    await clickButton('Restore Templates');
+    await clickButton('Restore');
+    await waitPopup('Bank templates restored successfully!');
+    await clickButton('OK');
+    await clickButton('Close', 'the dialog closed');
+    await waitFor(() => app.execute("return !document.querySelector('.settings-modal')"), { what: 'the dialog to close' });
+
+    await waitFor(async () => (await app.execute("return document.getElementById('field-cheque-no').value")) === '100010', { what: 'the restored cheque number' });
+    await app.execute(`
+      const setInput = (id, value) => {
+        const el = document.getElementById(id);
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
+        el.dispatchEvent(new Event('input', { bubbles: true }));
+      };
+      setInput('field-amount', '900'); setInput('field-payee', 'restored layout');`);
+    const jobsBefore = await printer.completedJobs();
+    await app.execute("document.getElementById('print-cheque-btn').click()");
+    await clickButton('Confirm & Print', 'the confirmation');
+    await printer.waitForJobs(jobsBefore + 1, 30000);
+    const page = await printer.lastPage();
+    const payee = page.words.find((w) => w.text === 'Restored');
+    assert.ok(payee, `payee not printed: ${page.words.map((w) => w.text).join(' ')}`);
+    assert.ok(Math.abs(payee.xMinMm - 40) <= 0.8, `payee from the left: ${payee.xMinMm}`);
+    assert.ok(Math.abs(payee.yMinMm - 30) <= 1.2, `payee from the top: ${payee.yMinMm}`);
+  });
+});
