@@ -4,6 +4,18 @@
 #include <string>
 
 namespace vesk {
+// Signed remote documents: one Ed25519 public key (64 lower-case hex digits) for the bank and
+// printer profile lists, and the one for the user guide (the same key in the shipped program).
+std::string profiles_public_key();
+std::string guide_public_key();
+// The texts mixed into every signed document of each family; the signing side uses the same.
+std::string profiles_context();
+std::string guide_context();
+// The vendor's server ("host" or "host:port") for the signed documents, always over HTTPS.
+std::string vendor_host();
+// PEM certificates that alone are trusted for the vendor's server; empty: the system's store.
+std::string vendor_tls_ca_pem();
+
 // Base64 of the two-line minisign public key file that signs the installer packages.
 std::string updater_public_key();
 // The update manifest address.

@@ -23,6 +23,9 @@ void for_each_utf8_char(std::string_view text, Fn&& fn) {
   }
 }
 
+// True when every byte belongs to a well-formed UTF-8 sequence.
+bool is_utf8(std::string_view bytes);
+
 // `bytes` as valid UTF-8: each ill-formed sequence becomes U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 

@@ -2,7 +2,7 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include "remote/http_client.h"
 
 namespace vesk {
 
@@ -40,8 +40,7 @@ std::size_t on_data(char* data, std::size_t size, std::size_t n, void* user) {
 
 Result<std::vector<std::uint8_t>> CurlFetcher::get(const std::string& url, std::size_t limit,
                                                    const FetchProgress* progress) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (auto ready = curl_ready(); !ready) return make_error("error sending request: " + ready.error());
   CURL* curl = curl_easy_init();
   if (!curl) return make_error("error sending request: the HTTP client could not start");
   Sink sink;

@@ -14,6 +14,10 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 export const binary = process.env.VESK_BINARY ?? path.resolve(import.meta.dirname, '../../build/vesk');
+// The same program linked with the test trust anchors: it trusts the keys in tests/keys and
+// takes its signed documents from tests/support/https_server.mjs (VESK_TEST_HTTPS_PORT).
+export const testKeysBinary =
+  process.env.VESK_TESTKEYS_BINARY ?? path.resolve(import.meta.dirname, '../../build/tests/vesk_testkeys');
 export const identifier = 'com.vesk.cheques';
 
 export function withTimeout(promise, ms, what) {
@@ -208,8 +212,9 @@ async function request(base, method, route, body, ms = 30000) {
   return json.value;
 }
 
-// The driver and the program with one session. `extraEnv` goes to the driver and so the program.
-export async function startApp(environment, { args = [], extraEnv = {} } = {}) {
+// The driver and the program with one session. `extraEnv` goes to the driver and so the program;
+// `program` is the executable (testKeysBinary for signed downloads).
+export async function startApp(environment, { args = [], extraEnv = {}, program = binary } = {}) {
   const port = await freePort();
   const env = { ...environment.env, VESK_AUTOMATION: '1', ...extraEnv };
   const driver = startProcess('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], env);
@@ -231,7 +236,7 @@ export async function startApp(environment, { args = [], extraEnv = {} } = {}) {
       what: 'WebKitWebDriver',
     });
     const session = await request(base, 'POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: program, args } } },
     }, 60000);
     sessionId = session.sessionId;
     programPid = (await childPids(driver.pid)).find(Boolean);

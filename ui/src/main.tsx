@@ -1,8 +1,8 @@
 import App from './app/App';
+import { loadRemoteProfiles } from './remote/profiles';
 import { startPage } from './shell/startup';
 
-// The stored remote profiles are not loaded yet: pass their start-up load as
-// `loadRemoteProfiles` once the remote-profile store exists, and the first render waits for it.
 void startPage(document.getElementById('root')!, App, {
+  loadRemoteProfiles,
   automation: navigator.webdriver === true,
 });

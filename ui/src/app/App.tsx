@@ -8,6 +8,8 @@ import { applyUiLanguage, translatorFor } from '../i18n';
 import type { PrinterProfile } from '../printer';
 import { PrinterSetupWizard } from '../printer/PrinterSetupWizard';
 import { PrinterCalibSheet, PrinterTestSheet } from '../printer/sheets';
+import BankUpdateDialog from '../remote/BankUpdateDialog';
+import { useBankUpdateOffer } from '../remote/useBankUpdateOffer';
 import CustomPopup from '../shell/CustomPopup';
 import ErrorBoundary from '../shell/ErrorBoundary';
 import { invoke } from '../shell/invoke';
@@ -64,7 +66,6 @@ export default function App() {
   const [guideMounted, setGuideMounted] = useState(false);
   const [diagnosticsOpen, setDiagnosticsOpen] = useState(false);
   const [wizardOpen, setWizardOpen] = useState(false);
-  const [offeredBanks, setOfferedBanks] = useState<string[]>([]);
   const [oldCopy, setOldCopy] = useState<unknown>(null);
   const [payeeListOpen, setPayeeListOpen] = useState(false);
 
@@ -77,6 +78,7 @@ export default function App() {
   const frame = useWindowFrame();
   const now = useClock();
   const updates = useUpdates({ t, showPopup, closePopup, currentPopup });
+  const bankOffer = useBankUpdateOffer({ t, showPopup, closePopup, resetBankLayouts: settings.resetBankLayouts });
   usePageErrors();
 
   useEffect(() => {
@@ -215,7 +217,7 @@ export default function App() {
 
   useBackgroundWork({
     checkForUpdates: (silent) => void updates.checkForUpdates(silent),
-    onBanksOffered: setOfferedBanks,
+    onBanksOffered: bankOffer.setOfferedBanks,
     onOldCopy: setOldCopy,
   });
 
@@ -426,10 +428,12 @@ export default function App() {
       <ErrorBoundary name="CustomPopup" t={t} onClose={closePopup}>
         <CustomPopup popup={popup} onClose={closePopup} t={t} />
       </ErrorBoundary>
-      {offeredBanks.length > 0 && !popup && (
-        <UnavailableDialog t={t} name="Bank layout updates" onClose={() => setOfferedBanks([])} />
+      {bankOffer.offeredBanks.length > 0 && !popup && (
+        <ErrorBoundary name="BankUpdateDialog" t={t} onClose={bankOffer.notNow}>
+          <BankUpdateDialog banks={bankOffer.offeredBanks} onApply={bankOffer.applyOffered} onNotNow={bankOffer.notNow} t={t} />
+        </ErrorBoundary>
       )}
-      {oldCopy !== null && offeredBanks.length === 0 && !popup && (
+      {oldCopy !== null && bankOffer.offeredBanks.length === 0 && !popup && (
         <UnavailableDialog t={t} name="Older installed copy" onClose={() => setOldCopy(null)} />
       )}
     </div>

@@ -32,6 +32,7 @@ export function installRegister(settings: Record<string, string> = {}, overrides
     },
     get_saved_payees: () => [],
     get_history_payees: () => [...new Set(cheques.map((c) => c.payee))],
+    get_history_banks: () => [...new Set(cheques.map((c) => c.bank))],
     get_cheques_range: ({ from, to }) =>
       cheques.filter((c) => from == null || (c.date >= (from as string) && c.date <= (to as string))).slice().reverse(),
     find_cheque_no: ({ bank, chequeNo }) => cheques.find((c) => !c.isCancelled && key(c.bank, c.chequeNo) === key(bank, chequeNo)) ?? null,

@@ -2,7 +2,9 @@
 // tray's "Check for Updates"; everything stops when the window goes away.
 import { useEffect, useRef, useState } from 'react';
 import { listen } from '../shell/native';
-import { checkOldInstalledCopy, fetchRemoteProfiles, offerBankUpdates, refreshOnlineGuide } from './laterFeatures';
+import { fetchRemoteProfiles } from '../remote/profiles';
+import { offerBankUpdates } from '../remote/useBankUpdateOffer';
+import { checkOldInstalledCopy, refreshOnlineGuide } from './laterFeatures';
 
 export const UPDATE_FIRST_CHECK_MS = 2_500;
 export const UPDATE_REPEAT_MS = 2 * 60 * 60 * 1000;
@@ -42,7 +44,7 @@ export function useBackgroundWork(deps: BackgroundDeps) {
           ),
         OLD_COPY_CHECK_MS,
       ),
-      window.setTimeout(() => quietly(() => fetchRemoteProfiles().then((newBanks) => (newBanks ? offer() : undefined))), REMOTE_PROFILES_MS),
+      window.setTimeout(() => quietly(() => fetchRemoteProfiles().then((stored) => (stored.banks !== null ? offer() : undefined))), REMOTE_PROFILES_MS),
       window.setTimeout(() => quietly(() => refreshOnlineGuide(true)), ONLINE_GUIDE_MS),
     ];
     const repeat = window.setInterval(() => latest.current.checkForUpdates(true), UPDATE_REPEAT_MS);

@@ -14,7 +14,7 @@ import {
   type ChequeForm,
   type ChequeRow,
 } from './chequeForm';
-import { recordBankDefaultsInUse } from './laterFeatures';
+import { recordBankDefaultsInUse, subscribeRemoteProfiles } from '../remote/profiles';
 
 export interface CompanyCard {
   name: string;
@@ -50,6 +50,12 @@ export function companyCardOf(branding: Branding | null | undefined): CompanyCar
 
 const uniq = (names: readonly string[]) => [...new Set(names)];
 
+// The bank choices after the catalogue changed: those kept, in their order, then the catalogue's new names.
+function choicesWithCatalogue(current: readonly string[], keep: (bank: string) => boolean): string[] {
+  const kept = current.filter(keep);
+  return [...kept, ...bankList.filter((b) => !kept.includes(b))];
+}
+
 export function layoutsWithSaved(saved: Record<string, unknown>, branding: Branding | null | undefined): Layouts {
   const layouts: Layouts = { ...builtInLayouts };
   for (const bank of Object.keys(saved)) {
@@ -72,6 +78,9 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
   const [company, setCompany] = useState<CompanyCard>({ name: '', logo: '' });
   const [savedPayees, setSavedPayees] = useState<string[]>([]);
   const [loaded, setLoaded] = useState(false);
+  // What the layouts were built from, to build them again when the built-in tables change.
+  const savedRef = useRef<Record<string, unknown>>({});
+  const brandingRef = useRef<Branding | null>(null);
 
   const setBankChequeNos = useCallback((next: BankChequeNumbers) => {
     chequeNosRef.current = next;
@@ -102,6 +111,8 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
         setBankChequeNos(numbers);
         await recordBankDefaultsInUse(saved);
         if (!alive) return;
+        savedRef.current = saved;
+        brandingRef.current = branding;
         if (Object.keys(saved).length) {
           setLayouts(layoutsWithSaved(saved, branding));
           setBankChoices(uniq([...bankList, ...Object.keys(saved)]));
@@ -127,6 +138,8 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
       if (change.branding) setCompany(companyCardOf(change.branding));
       if (change.layouts) {
         const saved = change.layouts;
+        savedRef.current = saved;
+        brandingRef.current = change.branding ?? null;
         setLayouts(layoutsWithSaved(saved, change.branding));
         setBankChoices(uniq([...bankList, ...Object.keys(saved)]));
       }
@@ -157,11 +170,19 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
       }
       return next;
     });
-    setBankChoices((current) => {
-      const kept = current.filter((b) => !banks.includes(b) || bankList.includes(b));
-      return [...kept, ...bankList.filter((b) => !kept.includes(b))];
-    });
+    setBankChoices((current) => choicesWithCatalogue(current, (b) => !banks.includes(b) || bankList.includes(b)));
   }, []);
+
+  // A remote update applied, undone or loaded late: the form draws and prints with the tables in force.
+  useEffect(
+    () =>
+      subscribeRemoteProfiles(() => {
+        const saved = savedRef.current;
+        setLayouts(layoutsWithSaved(saved, brandingRef.current));
+        setBankChoices((current) => choicesWithCatalogue(current, (b) => bankList.includes(b) || Object.prototype.hasOwnProperty.call(saved, b)));
+      }),
+    [],
+  );
 
   // Stores `next` as the bank's next number (read fresh, so other banks' entries are kept).
   const storeNextChequeNo = useCallback(

@@ -1,0 +1,90 @@
+#include "remote/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include "support/https_server.h"
+#include "support/temp_dir.h"
+
+namespace vesk {
+namespace {
+
+constexpr std::size_t kCap = 262144;
+
+class DownloadCapped : public ::testing::Test {
+ protected:
+  test::TempDir root;
+  test::HttpsServer server{root.path()};
+  HttpClient client = test::test_client();
+};
+
+TEST_F(DownloadCapped, CapIsInclusiveWithAndWithoutLength) {
+  for (const char* kind : {"/bytes/", "/chunked/"}) {
+    auto exact = download_capped(client, server.url(kind + std::to_string(kCap)), kCap);
+    ASSERT_TRUE(exact) << kind << exact.error();
+    EXPECT_EQ(exact.value().size(), kCap);
+    auto over = download_capped(client, server.url(kind + std::to_string(kCap + 1)), kCap);
+    ASSERT_FALSE(over) << kind;
+    EXPECT_EQ(over.error(), "file too large") << kind;
+  }
+  auto empty = download_capped(client, server.url("/bytes/0"), kCap);
+  ASSERT_TRUE(empty) << empty.error();
+  EXPECT_EQ(empty.value(), "");
+}
+
+TEST_F(DownloadCapped, StatusIsJudgedBeforeSize) {
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/status/404/300000", "HTTP 404"},
+      {"/status/500", "HTTP 500"},
+      {"/status/304", "HTTP 304"},
+      {"/no-such-file.json", "HTTP 404"},
+      {"/redirect/2/no-such-file.json", "HTTP 404"},
+  };
+  for (const Case& c : cases) {
+    auto r = download_capped(client, server.url(c.path), kCap);
+    ASSERT_FALSE(r) << c.path;
+    EXPECT_EQ(r.error(), c.error) << c.path;
+  }
+}
+
+TEST_F(DownloadCapped, FollowsTenRedirectsButNotEleven) {
+  std::ofstream(root / "doc.json") << "{\"a\":1}";
+  auto ten = download_capped(client, server.url("/redirect/10/doc.json"), kCap);
+  ASSERT_TRUE(ten) << ten.error();
+  EXPECT_EQ(ten.value(), "{\"a\":1}");
+  auto eleven = download_capped(client, server.url("/redirect/11/doc.json"), kCap);
+  ASSERT_FALSE(eleven);
+  EXPECT_EQ(eleven.error().rfind("error sending request for url (" + server.url("/redirect/11/doc.json") + "): ", 0), 0u)
+      << eleven.error();
+  EXPECT_NE(eleven.error().find("redirect"), std::string::npos) << eleven.error();
+}
+
+TEST_F(DownloadCapped, SendsItsNameAndAccept) {
+  auto r = download_capped(client, server.url("/headers"), kCap);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_NE(r.value().find("\"user-agent\":\"Vesk/2.1.0\""), std::string::npos) << r.value();
+  EXPECT_NE(r.value().find("\"accept\":\"*/*\""), std::string::npos) << r.value();
+}
+
+TEST_F(DownloadCapped, TrustsOnlyTheGivenCertificate) {
+  // The system's store does not know the throwaway certificate.
+  auto r = download_capped(HttpClient(), server.url("/bytes/1"), kCap);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().rfind("error sending request for url (", 0), 0u) << r.error();
+  // Nor is a plain-HTTP address fetched.
+  auto plain = download_capped(client, "http://127.0.0.1:" + std::to_string(server.port()) + "/bytes/1", kCap);
+  EXPECT_FALSE(plain);
+  EXPECT_FALSE(download_capped(client, "not an address", kCap));
+}
+
+TEST_F(DownloadCapped, SilentServerTimesOutWithTheClientText) {
+  auto r = download_capped(client, server.silent_url(), kCap);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("timed out"), std::string::npos) << r.error();
+}
+
+}  // namespace
+}  // namespace vesk
