@@ -4,7 +4,7 @@ import type { KeyboardEvent, ReactNode } from 'react';
 import type { ChequeRow } from '../app/chequeForm';
 import type { TFunction } from '../i18n';
 import CustomDatePicker from '../shell/CustomDatePicker';
-import { useVirtualRows, VirtualPadRow } from '../shell/useVirtualRows';
+import { useVirtualRows, VirtualTableBody } from '../shell/useVirtualRows';
 import { BanIcon, TrashIcon } from './icons';
 import { formatAmount, issueDateOf, shortDate, withinDeleteWindow, type VoucherLike, type Vouchers } from './reportsData';
 
@@ -71,54 +71,42 @@ export default function ChequeRecordsTab(p: ChequeRecordsTabProps) {
               ))}
             </tr>
           </thead>
-          <tbody>
-            {rows.length === 0 ? (
-              <tr>
-                <td colSpan={COLUMNS.length} className="rpt-empty">
-                  {t('noChequeRecords')}
-                </td>
-              </tr>
-            ) : (
-              <>
-                {view.enabled && <VirtualPadRow height={view.padTop} cols={COLUMNS.length} />}
-                {rows.slice(view.start, view.end).map((row) => {
-                  const cancelled = !!row.isCancelled;
-                  return (
-                    <tr key={row.id} data-vrow="" className={cancelled ? 'rpt-row-cancelled' : undefined}>
-                      <td>{shortDate(issueDateOf(row))}</td>
-                      <td>{shortDate(row.date)}</td>
-                      <td title={row.bank}>{row.bank}</td>
-                      <td style={struck(cancelled)}>{row.chequeNo}</td>
-                      <td title={row.payee} style={struck(cancelled)}>
-                        {row.payee}
-                      </td>
-                      <td className="rpt-num" style={struck(cancelled)}>
-                        {formatAmount(row.amount)}
-                      </td>
-                      <td className="rpt-center">
-                        {cancelled ? (
-                          <span className="rpt-status-cancelled">{t('statusCancelled')}</span>
-                        ) : (
-                          <div className="rpt-actions">
-                            <button type="button" className="rpt-act rpt-act--cancel" title={t('cancelChequeTooltip')} aria-label={t('cancelChequeTooltip')} onClick={() => p.onCancel(row)}>
-                              <BanIcon size={15} />
-                            </button>
-                            {p.rowActions?.(row, p.vouchers[String(row.id)])}
-                            {withinDeleteWindow(row, now) && (
-                              <button type="button" className="rpt-act rpt-act--delete" title={t('deleteChequeTooltip')} aria-label={t('deleteChequeTooltip')} onClick={() => p.onDelete(row)}>
-                                <TrashIcon size={15} />
-                              </button>
-                            )}
-                          </div>
+          <VirtualTableBody view={view} cols={COLUMNS.length} count={rows.length} emptyText={t('noChequeRecords')} emptyClassName="rpt-empty">
+            {rows.slice(view.start, view.end).map((row) => {
+              const cancelled = !!row.isCancelled;
+              return (
+                <tr key={row.id} data-vrow="" className={cancelled ? 'rpt-row-cancelled' : undefined}>
+                  <td>{shortDate(issueDateOf(row))}</td>
+                  <td>{shortDate(row.date)}</td>
+                  <td title={row.bank}>{row.bank}</td>
+                  <td style={struck(cancelled)}>{row.chequeNo}</td>
+                  <td title={row.payee} style={struck(cancelled)}>
+                    {row.payee}
+                  </td>
+                  <td className="rpt-num" style={struck(cancelled)}>
+                    {formatAmount(row.amount)}
+                  </td>
+                  <td className="rpt-center">
+                    {cancelled ? (
+                      <span className="rpt-status-cancelled">{t('statusCancelled')}</span>
+                    ) : (
+                      <div className="rpt-actions">
+                        <button type="button" className="rpt-act rpt-act--cancel" title={t('cancelChequeTooltip')} aria-label={t('cancelChequeTooltip')} onClick={() => p.onCancel(row)}>
+                          <BanIcon size={15} />
+                        </button>
+                        {p.rowActions?.(row, p.vouchers[String(row.id)])}
+                        {withinDeleteWindow(row, now) && (
+                          <button type="button" className="rpt-act rpt-act--delete" title={t('deleteChequeTooltip')} aria-label={t('deleteChequeTooltip')} onClick={() => p.onDelete(row)}>
+                            <TrashIcon size={15} />
+                          </button>
                         )}
-                      </td>
-                    </tr>
-                  );
-                })}
-                {view.enabled && <VirtualPadRow height={view.padBottom} cols={COLUMNS.length} />}
-              </>
-            )}
-          </tbody>
+                      </div>
+                    )}
+                  </td>
+                </tr>
+              );
+            })}
+          </VirtualTableBody>
         </table>
       </div>
     </div>

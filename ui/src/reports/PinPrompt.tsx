@@ -5,6 +5,7 @@ import { LockIcon, WarningIcon } from '../cheque/icons';
 import type { TFunction } from '../i18n';
 import ForgotPinLink from '../pin/ForgotPinLink';
 import type { MasterPin } from '../pin/useMasterPin';
+import '../pin/masterPin.css';
 
 export const PIN_PROMPT_MAX = 10;
 
@@ -55,7 +56,7 @@ export default function PinPrompt({ t, title, children, pin, error, busy, master
           />
         </label>
         {error && (
-          <div className="rpt-pin-error" role="alert">
+          <div className="mpin-error" role="alert">
             <WarningIcon size={14} />
             <span>{error}</span>
           </div>
