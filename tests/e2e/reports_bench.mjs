@@ -85,6 +85,7 @@ try {
       // The window follows on the next frame; the frame after that shows it.
       requestAnimationFrame(() => requestAnimationFrame(() => {
         steps.push(performance.now() - t0);
+        window.__scrollAt = box.scrollTop + ' of ' + box.scrollHeight + ' px';
         const view = box.getBoundingClientRect();
         const rows = [...box.querySelectorAll('tbody tr[data-vrow]')];
         if (!rows.some((r) => { const b = r.getBoundingClientRect(); return b.bottom > view.top + 40 && b.top < view.bottom; })) wrong++;
@@ -96,7 +97,19 @@ try {
     };
     box.scrollTop = 0;
     requestAnimationFrame(step);`);
-  const scroll = await waitFor(() => app.execute('return window.__scroll'), { timeout: 600000, interval: 1000, what: 'the full scroll' });
+  let lastReport = Date.now();
+  const scroll = await waitFor(
+    async () => {
+      const state = await app.execute('return window.__scroll || { at: window.__scrollAt }');
+      if (state.steps) return state;
+      if (Date.now() - lastReport > 15000) {
+        lastReport = Date.now();
+        console.log(`  scrolling: ${state.at}`);
+      }
+      return false;
+    },
+    { timeout: 900000, interval: 1000, what: 'the full scroll' },
+  );
   console.log(`full scroll: ${scroll.steps.length} steps over ${scroll.height} px in ${(scroll.total / 1000).toFixed(1)} s; last row ${scroll.last}; steps with no row in view: ${scroll.wrong}`);
   console.log('scroll step (set position to rows painted)', ms(stats(scroll.steps)));
 } finally {

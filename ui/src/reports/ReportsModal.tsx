@@ -72,28 +72,34 @@ export default function ReportsModal({
   // Rows of the chosen dates; a reply overtaken by a newer request is dropped.
   const rowRound = useRef(0);
   const readyMarked = useRef(false);
+  // The payee queries wait for the first rows: over a large register they would otherwise hold
+  // the database while the rows the clerk opened the dialog for are still coming.
+  const [firstRowsDone, setFirstRowsDone] = useState(false);
   useEffect(() => {
     const mine = ++rowRound.current;
-    invoke('get_cheques_range', { from: from || null, to: to || null }).then(
-      (answer) => {
-        if (mine !== rowRound.current) return;
-        setRows(Array.isArray(answer) ? (answer as ChequeRow[]) : []);
-        if (!readyMarked.current) {
-          readyMarked.current = true;
-          void perfMarkAfterPaint('reports-ready');
-        }
-        if (from === ALL_FROM) void perfMarkAfterPaint('reports-all-ready');
-      },
-      (e) => console.error('Reports cheque load error:', e),
-    );
+    invoke('get_cheques_range', { from: from || null, to: to || null })
+      .then(
+        (answer) => {
+          if (mine !== rowRound.current) return;
+          setRows(Array.isArray(answer) ? (answer as ChequeRow[]) : []);
+          if (!readyMarked.current) {
+            readyMarked.current = true;
+            void perfMarkAfterPaint('reports-ready');
+          }
+          if (from === ALL_FROM) void perfMarkAfterPaint('reports-all-ready');
+        },
+        (e) => console.error('Reports cheque load error:', e),
+      )
+      .finally(() => setFirstRowsDone(true));
   }, [from, to, chequeDataVersion]);
 
   useEffect(() => {
+    if (!firstRowsDone) return;
     invoke('get_payee_bank_stats', {}).then(
       (answer) => setStats(readStats(answer)),
       (e) => console.error('Payee stats load error:', e),
     );
-  }, [chequeDataVersion]);
+  }, [chequeDataVersion, firstRowsDone]);
 
   useEffect(() => {
     invoke('get_vouchers', {}).then(
@@ -106,9 +112,10 @@ export default function ReportsModal({
 
   const nameRound = useRef(0);
   useEffect(() => {
+    if (!firstRowsDone) return;
     const mine = ++nameRound.current;
     void loadPayeeNames().then((list) => mine === nameRound.current && setNames(list));
-  }, [chequeDataVersion, savedPayeesProp]);
+  }, [chequeDataVersion, savedPayeesProp, firstRowsDone]);
 
   // The delete window is re-checked every 10 seconds.
   useEffect(() => {
