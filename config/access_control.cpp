@@ -58,6 +58,8 @@ constexpr const char* kGranted[] = {
     "clipboard|write_text",
     // the page's own print dialog, on the profile's paper
     "printing|print_dialog",
+    // PDF documents (vouchers, reports) through the system print dialog
+    "printing|print_pdf",
 };
 
 }  // namespace

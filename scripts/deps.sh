@@ -10,8 +10,9 @@ APT_PACKAGES=(
   libcups2-dev cups cups-client cups-filters cups-bsd
   libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev libargon2-dev
   libbrotli-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
+  libpoppler-glib-dev
   xvfb xauth dbus dbus-x11 dunst poppler-utils fonts-liberation2 system-config-printer
-  openssl minisign nodejs npm
+  openssl minisign xclip nodejs npm
 )
 
 missing=()

@@ -8,7 +8,8 @@
 //       signs context, LF, name, LF, document bytes; writes the base64 signature with a line feed
 //       to the signature file, or to standard output.
 //   vesk_test_sign recovery <secret-file> <context> <request-code>
-//       the response code for a PIN recovery request code (not built yet).
+//       the response code for a PIN recovery request code: the request code's bytes (base32,
+//       hyphens and case ignored) signed behind the context, printed as unpadded base32.
 #include <sodium.h>
 
 #include <cstdio>
@@ -48,6 +49,44 @@ bool read_seed(const std::string& path, unsigned char seed[crypto_sign_SEEDBYTES
   const char* end = nullptr;
   return sodium_hex2bin(seed, crypto_sign_SEEDBYTES, text->data(), text->size(), " \t\r\n", &len, &end) == 0 &&
          len == crypto_sign_SEEDBYTES;
+}
+
+constexpr char kBase32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+
+std::string base32_encode(const unsigned char* bytes, std::size_t n) {
+  std::string out;
+  unsigned buffer = 0;
+  int bits = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    buffer = (buffer << 8) | bytes[i];
+    bits += 8;
+    while (bits >= 5) {
+      out += kBase32[(buffer >> (bits - 5)) & 31];
+      bits -= 5;
+    }
+  }
+  if (bits > 0) out += kBase32[(buffer << (5 - bits)) & 31];
+  return out;
+}
+
+// Letters and digits only, either case; nothing when a character is outside the alphabet.
+std::optional<std::string> base32_decode(const std::string& code) {
+  std::string out;
+  unsigned buffer = 0;
+  int bits = 0;
+  for (char c : code) {
+    if (c == '-' || c == ' ' || c == '\n' || c == '\r') continue;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char* at = std::char_traits<char>::find(kBase32, 32, c);
+    if (!at) return std::nullopt;
+    buffer = (buffer << 5) | static_cast<unsigned>(at - kBase32);
+    bits += 5;
+    if (bits >= 8) {
+      out += static_cast<char>((buffer >> (bits - 8)) & 0xFF);
+      bits -= 8;
+    }
+  }
+  return out;
 }
 
 int usage() {
@@ -104,6 +143,29 @@ int sign(const std::string& secret_path, const std::string& context, const std::
   return 0;
 }
 
+int recovery(const std::string& secret_path, const std::string& context, const std::string& request_code) {
+  unsigned char seed[crypto_sign_SEEDBYTES];
+  unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+  unsigned char sk[crypto_sign_SECRETKEYBYTES];
+  if (!read_seed(secret_path, seed)) {
+    std::cerr << "cannot read the secret key " << secret_path << "\n";
+    return 1;
+  }
+  const auto request = base32_decode(request_code);
+  if (!request || request->empty()) {
+    std::cerr << "the request code is not base32\n";
+    return 1;
+  }
+  crypto_sign_seed_keypair(pk, sk, seed);
+  const std::string message = context + *request;
+  unsigned char sig[crypto_sign_BYTES];
+  crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(), sk);
+  sodium_memzero(sk, sizeof sk);
+  sodium_memzero(seed, sizeof seed);
+  std::cout << base32_encode(sig, sizeof sig) << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,9 +174,6 @@ int main(int argc, char** argv) {
   if (a.size() == 3 && a[0] == "keygen") return keygen(a[1], a[2]);
   if ((a.size() == 5 || a.size() == 6) && a[0] == "sign")
     return sign(a[1], a[2], a[3], a[4], a.size() == 6 ? std::optional<std::string>(a[5]) : std::nullopt);
-  if (a.size() == 4 && a[0] == "recovery") {
-    std::cerr << "recovery responses are not built into this tool yet\n";
-    return 3;
-  }
+  if (a.size() == 4 && a[0] == "recovery") return recovery(a[1], a[2], a[3]);
   return usage();
 }

@@ -1,9 +1,15 @@
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
+
+// The PDF library's optional HTML and SVG renderers are not shipped: all three resolve to one
+// module that refuses.
+const unbundled = fileURLToPath(new URL('./src/vouchers/pdf/unbundled.ts', import.meta.url));
 
 // The page is embedded into the program, so everything is served from our own scheme root.
 export default defineConfig({
   base: '/',
   esbuild: { jsx: 'automatic' },
+  resolve: { alias: [{ find: /^(html2canvas|dompurify|canvg)$/, replacement: unbundled }] },
   build: {
     outDir: '../dist',
     emptyOutDir: true,

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/replace_file.h"
 #include "common/text.h"
 #include "config/app_config.h"
 
@@ -57,14 +58,7 @@ std::string stored_random_id(const fs::path& data_dir) {
   randombytes_buf(bytes.data(), bytes.size());
   const std::string id = to_hex(bytes.data(), bytes.size());
   // Written aside and renamed, so a crash never leaves half an identifier.
-  const fs::path temp = data_dir / (std::string(kIdFile) + ".tmp");
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << id << "\n";
-  }
-  std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) fs::remove(temp, ec);
+  (void)replace_file(file, id + "\n");
   return id;
 }
 

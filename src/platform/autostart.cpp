@@ -1,7 +1,8 @@
 #include "platform/autostart.h"
 
-#include <fstream>
 #include <system_error>
+
+#include "common/replace_file.h"
 
 namespace vesk {
 
@@ -9,19 +10,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Exec= quoting: the argument in double quotes with ", `, $ and \ escaped; then the file's
-// own escape rule doubles each backslash again.
+// Exec= quoting: the argument in double quotes with ", `, $ and \ escaped, and "%" doubled
+// (a lone "%" starts a field code); then the file's own escape rules for a string value: each
+// backslash doubled, and line breaks and tabs written as escapes.
 std::string quote_exec_arg(const std::string& arg) {
   std::string quoted = "\"";
   for (char c : arg) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
     quoted += c;
+    if (c == '%') quoted += '%';
   }
   quoted += '"';
   std::string out;
   for (char c : quoted) {
-    if (c == '\\') out += '\\';
-    out += c;
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += c;
   }
   return out;
 }
@@ -49,22 +55,8 @@ Result<void> enable_autostart_entry(const fs::path& config_dir, const std::strin
   std::error_code ec;
   fs::create_directories(entry.parent_path(), ec);
   if (ec) return make_error("cannot create " + entry.parent_path().string() + ": " + ec.message());
-  const fs::path tmp = entry.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << autostart_entry(name, program);
-    out.close();
-    if (!out) {
-      fs::remove(tmp, ec);
-      return make_error("cannot write " + tmp.string());
-    }
-  }
-  fs::rename(tmp, entry, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    return make_error("cannot write " + entry.string() + ": " + ec.message());
-  }
+  if (auto done = replace_file(entry, autostart_entry(name, program)); !done)
+    return make_error("cannot write " + entry.string() + ": " + done.error());
   return {};
 }
 

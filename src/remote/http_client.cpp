@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "config/app_config.h"
 #include "config/trust_anchors.h"
+#include "platform/system_proxy.h"
 
 namespace vesk {
 
@@ -114,6 +115,7 @@ Result<std::string> download_capped(const HttpClient& client, const std::string&
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  if (const auto proxy = system_proxy_for(address)) curl_easy_setopt(curl, CURLOPT_PROXY, proxy->c_str());
   if (!client.trusted_ca_pem().empty()) {
     curl_blob blob{const_cast<char*>(client.trusted_ca_pem().data()), client.trusted_ca_pem().size(), CURL_BLOB_COPY};
     curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);

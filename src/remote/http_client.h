@@ -1,7 +1,8 @@
 #pragma once
 // The HTTPS client of the signed downloads (profile lists, user guide): libcurl, 10 seconds for
-// the whole request, at most 10 redirects (HTTPS only), the proxy from the environment, server
-// certificates checked against the system's store. Blocking: call it from a task, never from
+// the whole request, at most 10 redirects (HTTPS only), the proxy from the environment or else
+// the desktop's proxy settings (platform/system_proxy.h), server certificates checked against
+// the system's store. Blocking: call it from a task, never from
 // the main thread.
 #include <cstddef>
 #include <string>

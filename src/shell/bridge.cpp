@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "bridge_script.h"
+
 namespace vesk {
 
 std::string draw_invoke_key() {
@@ -36,7 +38,8 @@ Result<BridgeMessage> read_bridge_message(const nlohmann::json& message, std::st
   auto c = message.find("command");
   if (c == message.end() || !c->is_string() || c->get_ref<const std::string&>().empty())
     return make_error("Invalid message to the program: no command name");
-  BridgeMessage out{c->get<std::string>(), nlohmann::json::object()};
+  BridgeMessage out{c->get<std::string>(), nlohmann::json::object(), std::nullopt};
+  if (auto id = message.find("id"); id != message.end() && id->is_number_integer()) out.id = id->get<std::int64_t>();
   auto a = message.find("args");
   if (a != message.end() && !a->is_null()) {
     if (!a->is_object()) return make_error("Invalid message to the program: the arguments are not an object");
@@ -56,58 +59,19 @@ std::string json_text(const nlohmann::ordered_json& value) {
 }
 
 std::string injected_script(std::string_view key) {
-  std::string script = R"JS((() => {
-  'use strict';
-  if (window.__VESK_IPC__) return;
-  const key = )JS";
-  script += json_text(std::string(key));
-  script += R"JS(;
-  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.)JS";
-  script += kBridgeHandlerName;
-  script += R"JS(;
-  const listeners = new Map();
-  const errorText = (e) => (e !== null && typeof e === 'object' && 'message' in e ? String(e.message) : String(e));
-  const ipc = Object.freeze({
-    invoke(command, args) {
-      if (!handler) return Promise.reject('The program bridge is not available');
-      let sent;
-      try {
-        sent = handler.postMessage({ key, command: String(command), args: args === undefined ? {} : args });
-      } catch (e) {
-        return Promise.reject(errorText(e));
-      }
-      return Promise.resolve(sent).then(
-        (text) => (typeof text === 'string' ? JSON.parse(text) : text),
-        (e) => { throw errorText(e); });
-    },
-    listen(event, fn) {
-      const name = String(event);
-      let set = listeners.get(name);
-      if (!set) { set = new Set(); listeners.set(name, set); }
-      const entry = (payload) => fn(payload);
-      set.add(entry);
-      return () => { set.delete(entry); };
-    },
-  });
-  const emit = (event, payload) => {
-    const set = listeners.get(event);
-    if (!set) return;
-    for (const fn of [...set]) {
-      try { fn(payload); } catch (e) { console.error(e); }
-    }
-  };
-  const fixed = { enumerable: false, configurable: false, writable: false };
-  Object.defineProperty(window, '__VESK_IPC__', { value: ipc, ...fixed });
-  Object.defineProperty(window, '__VESK_EMIT__', { value: emit, ...fixed });
-})();
-)JS";
-  return script;
+  return std::string(kBridgeScript) + "(" + json_text(std::string(key)) + ");\n";
 }
 
 std::string event_script(std::string_view event, const nlohmann::json& payload) {
   return "window.__VESK_EMIT__ && window.__VESK_EMIT__(" + json_text(std::string(event)) + ", " + json_text(payload) +
          ");";
 }
+
+std::string receipt_script(std::int64_t id) {
+  return "window.__VESK_ACK__ && window.__VESK_ACK__(" + std::to_string(id) + ");";
+}
+
+std::string reply_error_text(std::string_view error) { return json_text(std::string(error)); }
 
 std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 

@@ -1,6 +1,13 @@
 #pragma once
 // The command bridge between the page and the program, free of any web-view API: the invoke
 // key, the injected script, the check of every incoming message and the event script.
+//
+// The path of one call: the page's invoke (bridge_script.js) checks and copies the arguments and
+// posts {key, id, command, args}; the shell reads it here, sends receipt_script(id) back at once
+// and then answers exactly once: a value as its JSON text (json_text), an error as
+// reply_error_text. The web view's reply API takes C strings; JSON text never holds a NUL.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +26,7 @@ inline constexpr const char* kBridgeHandlerName = "vesk";
 struct BridgeMessage {
   std::string command;
   nlohmann::json args;  // always an object
+  std::optional<std::int64_t> id;  // the page's number for the call, for the receipt
 };
 
 // A fresh key from the OS's secure random source (64 hex digits). Drawn once per start.
@@ -35,6 +43,12 @@ std::string injected_script(std::string_view key);
 
 // A script that hands `payload` to the page's listeners of `event`.
 std::string event_script(std::string_view event, const nlohmann::json& payload);
+
+// A script that tells the page the shell has taken call `id`: from then on it is answered.
+std::string receipt_script(std::int64_t id);
+
+// An error as it crosses the reply API: a JSON string literal, which the page's script decodes.
+std::string reply_error_text(std::string_view error);
 
 // JSON text of a value; invalid UTF-8 is replaced rather than thrown on.
 std::string json_text(const nlohmann::json& value);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/replace_file.h"
 #include "shell/minisign.h"
 
 namespace vesk {
@@ -42,27 +43,10 @@ Result<FileDialogOptions> dialog_options(const Json& args) {
   return o;
 }
 
-// Through a temporary file beside the target, so a failed write never leaves half a file.
+// A failed write never leaves half a file, and a link planted beside the target leads nowhere.
 Result<void> write_whole_file(const fs::path& path, const std::string& bytes) {
-  const fs::path tmp = path.string() + ".vesk-tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return make_error("failed to open file at path: " + path.string());
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return make_error("failed to write file at path: " + path.string());
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    return make_error("failed to write file at path: " + path.string() + ": " + ec.message());
-  }
+  if (auto done = replace_file(path, bytes); !done)
+    return make_error("failed to write file at path: " + path.string() + ": " + done.error());
   return {};
 }
 
@@ -215,6 +199,16 @@ void Builtins::run(const std::string& set, const std::string& command, const Jso
       return fail("invalid page size: " + w->dump() + " x " + h->dump() + " mm");
     auto r = std::make_shared<Reply>(std::move(reply));
     services_.print_dialog(width, height, [r](Result<void> done) { answer(*r, std::move(done)); });
+    return;
+  }
+  if (set == "printing" && command == "print_pdf") {
+    auto data = text_arg(args, "data");
+    if (!data) return fail(data.error());
+    auto bytes = decode_base64(data.value());
+    if (!bytes) return fail("invalid data: expected standard base64");
+    if (bytes->rfind("%PDF-", 0) != 0) return fail("invalid data: not a PDF document");
+    auto r = std::make_shared<Reply>(std::move(reply));
+    services_.print_pdf(std::move(*bytes), [r](Result<void> done) { answer(*r, std::move(done)); });
     return;
   }
   if (set == "updater") return updater_command(command, std::move(reply));

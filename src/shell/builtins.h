@@ -56,6 +56,9 @@ class BuiltinServices {
   // The system print dialog for the page on paper of `width_mm` x `height_mm`, portrait;
   // `done` gets the outcome once the dialog is answered.
   virtual void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) = 0;
+  // The system print dialog for a PDF document (its pages at their own sizes); `done` gets the
+  // outcome once the job is handed to the printer or the dialog is cancelled.
+  virtual void print_pdf(std::string pdf, std::function<void(Result<void>)> done) = 0;
   virtual std::optional<std::filesystem::path> document_dir() = 0;
   // An event to the page's listeners.
   virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;

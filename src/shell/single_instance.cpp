@@ -8,11 +8,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace vesk {
 
@@ -143,27 +146,6 @@ Result<SingleInstance> SingleInstance::acquire(const fs::path& dir, const std::s
   return SingleInstance(lock_fd, fd, socket);
 }
 
-std::optional<nlohmann::json> SingleInstance::accept_message() const {
-  if (listen_fd_ < 0) return std::nullopt;
-  int c = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-  if (c < 0) return std::nullopt;
-  std::optional<nlohmann::json> out;
-  ucred cred{};
-  socklen_t len = sizeof cred;
-  // Only our own user may hand anything over.
-  if (getsockopt(c, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid()) {
-    if (auto line = read_line(c, 2000)) {
-      auto parsed = nlohmann::json::parse(*line, nullptr, false);
-      if (parsed.is_object()) {
-        out = std::move(parsed);
-        (void)write_all(c, "ok\n");
-      }
-    }
-  }
-  close(c);
-  return out;
-}
-
 Result<void> SingleInstance::send(const fs::path& socket, const nlohmann::json& message) {
   sockaddr_un addr{};
   if (!fill_address(socket, addr)) return make_error("the socket path is too long: " + socket.string());
@@ -180,6 +162,113 @@ Result<void> SingleInstance::send(const fs::path& socket, const nlohmann::json& 
   }
   close(fd);
   return result;
+}
+
+}  // namespace vesk
+
+namespace vesk {
+
+namespace {
+
+struct Peer {
+  int fd;
+  std::chrono::steady_clock::time_point deadline;
+  std::string line;
+};
+
+bool own_user(int fd) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+// Reads what the peer has sent so far. True while the peer may still send more.
+bool read_some(Peer& peer, std::optional<std::string>& complete) {
+  char buf[4096];
+  for (;;) {
+    ssize_t n = recv(peer.fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    if (n == 0) {
+      // The peer closed without a line end: what it sent is its message.
+      if (!peer.line.empty()) complete = peer.line;
+      return false;
+    }
+    peer.line.append(buf, static_cast<std::size_t>(n));
+    if (auto nl = peer.line.find('\n'); nl != std::string::npos) {
+      complete = peer.line.substr(0, nl);
+      return false;
+    }
+    if (peer.line.size() >= InstanceServer::kMaxLine) return false;
+  }
+}
+
+}  // namespace
+
+InstanceServer::InstanceServer(int listen_fd, Deliver deliver, std::chrono::milliseconds peer_deadline)
+    : listen_fd_(listen_fd), deliver_(std::move(deliver)), deadline_(peer_deadline) {
+  if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error(errno_text("cannot create a pipe"));
+  thread_ = std::thread([this] { serve(); });
+}
+
+InstanceServer::~InstanceServer() {
+  if (thread_.joinable()) {
+    (void)!write(wake_[1], "x", 1);
+    thread_.join();
+  }
+  close(wake_[0]);
+  close(wake_[1]);
+}
+
+void InstanceServer::serve() {
+  using Clock = std::chrono::steady_clock;
+  std::vector<Peer> peers;
+  std::vector<pollfd> fds;
+  for (;;) {
+    const auto now = Clock::now();
+    int timeout = -1;
+    fds.assign({{wake_[0], POLLIN, 0}, {listen_fd_, POLLIN, 0}});
+    for (const auto& p : peers) {
+      fds.push_back({p.fd, POLLIN, 0});
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(p.deadline - now).count() + 1;
+      timeout = timeout < 0 ? static_cast<int>(std::max<long long>(left, 0))
+                            : std::min(timeout, static_cast<int>(std::max<long long>(left, 0)));
+    }
+    if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
+    if (fds[0].revents) return;
+
+    // Peers first: their slots in `fds` follow the two fixed ones.
+    std::vector<Peer> still;
+    const auto after = Clock::now();
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+      Peer& p = peers[i];
+      std::optional<std::string> complete;
+      bool waiting = true;
+      if (fds[i + 2].revents) waiting = read_some(p, complete);
+      if (complete) {
+        auto parsed = nlohmann::json::parse(*complete, nullptr, false);
+        if (parsed.is_object()) {
+          (void)::send(p.fd, "ok\n", 3, MSG_DONTWAIT | MSG_NOSIGNAL);
+          deliver_(std::move(parsed));
+        }
+      }
+      if (waiting && !complete && after < p.deadline) still.push_back(std::move(p));
+      else close(p.fd);
+    }
+    peers = std::move(still);
+
+    if (fds[1].revents & POLLIN) {
+      for (;;) {
+        int c = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (c < 0) break;
+        // Only our own user may hand anything over; a full table drops the newcomer.
+        if (!own_user(c) || peers.size() >= kMaxPeers) {
+          close(c);
+          continue;
+        }
+        peers.push_back({c, Clock::now() + deadline_, {}});
+      }
+    }
+  }
 }
 
 }  // namespace vesk

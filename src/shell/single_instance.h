@@ -2,9 +2,12 @@
 // One running instance per user: a lock file elects the first process, which listens on a Unix
 // socket beside it; a later start hands its message over through the socket and exits.
 // POSIX only, no desktop API.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -33,9 +36,6 @@ class SingleInstance {
   int listen_fd() const { return listen_fd_; }
   const std::filesystem::path& socket_path() const { return socket_; }
 
-  // Accepts one waiting connection from our own user and reads its one-line JSON message.
-  std::optional<nlohmann::json> accept_message() const;
-
   // Sends one message to the running instance at `socket` and waits for its acknowledgement.
   static Result<void> send(const std::filesystem::path& socket, const nlohmann::json& message);
 
@@ -45,6 +45,32 @@ class SingleInstance {
   int lock_fd_ = -1;
   int listen_fd_ = -1;
   std::filesystem::path socket_;
+};
+
+// Serves the running instance's socket on a thread of its own, so no peer can hold up the window:
+// every peer of our own user has one overall deadline to send its line (64 KiB at most) and is
+// dropped when it misses it. Each complete message goes to `deliver`, called on that thread.
+class InstanceServer {
+ public:
+  using Deliver = std::function<void(nlohmann::json)>;
+  static constexpr std::chrono::milliseconds kPeerDeadline{2000};
+  static constexpr std::size_t kMaxPeers = 32;
+  static constexpr std::size_t kMaxLine = 64 * 1024;
+
+  // `listen_fd` stays the caller's and must outlive the server.
+  InstanceServer(int listen_fd, Deliver deliver, std::chrono::milliseconds peer_deadline = kPeerDeadline);
+  InstanceServer(const InstanceServer&) = delete;
+  InstanceServer& operator=(const InstanceServer&) = delete;
+  ~InstanceServer();  // stops the thread and drops the peers still waiting
+
+ private:
+  void serve();
+
+  int listen_fd_;
+  int wake_[2] = {-1, -1};
+  Deliver deliver_;
+  std::chrono::milliseconds deadline_;
+  std::thread thread_;
 };
 
 }  // namespace vesk

@@ -91,6 +91,15 @@ export async function childPids(pid) {
   return out;
 }
 
+// The page's web process below the program `pid`, if one runs.
+export async function webProcessOf(pid) {
+  for (const c of await childPids(pid)) {
+    const comm = await readFile(`/proc/${c}/comm`, 'utf8').catch(() => '');
+    if (comm.startsWith('WebKitWebProces')) return c;
+  }
+  return undefined;
+}
+
 export const isRunning = async (pid) => {
   try {
     const stat = await readFile(`/proc/${pid}/stat`, 'utf8');

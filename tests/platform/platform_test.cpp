@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/autostart.h"
 #include "platform/known_folders.h"
@@ -70,6 +73,67 @@ TEST(Autostart, EntryRunsTheProgramMinimized) {
   // Quotes, dollars and backslashes in the path stay literal.
   EXPECT_NE(autostart_entry("V", "/opt/my \"v$\\x/vesk").find("Exec=\"/opt/my \\\\\"v\\\\$\\\\\\\\x/vesk\" --minimized"),
             std::string::npos);
+}
+
+// Reads an Exec= value back as a desktop environment does: the string-value escapes first, then
+// "%%" as one "%", then the quoted argument's backslash escapes. Any other "%" is a field code.
+std::optional<std::vector<std::string>> parse_exec(const std::string& value) {
+  std::string unescaped;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      unescaped += value[i];
+      continue;
+    }
+    const char n = value[++i];
+    unescaped += n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n == 's' ? ' ' : n;
+  }
+  std::vector<std::string> args;
+  std::string cur;
+  bool quoted = false, have = false;
+  for (std::size_t i = 0; i < unescaped.size(); ++i) {
+    const char c = unescaped[i];
+    if (c == '%') {
+      if (i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
+        cur += '%';
+        ++i;
+        have = true;
+        continue;
+      }
+      return std::nullopt;
+    }
+    if (quoted) {
+      if (c == '"') quoted = false;
+      else if (c == '\\' && i + 1 < unescaped.size()) cur += unescaped[++i];
+      else cur += c;
+    } else if (c == '"') {
+      quoted = have = true;
+    } else if (c == ' ') {
+      if (have) args.push_back(cur);
+      cur.clear();
+      have = false;
+    } else {
+      cur += c;
+      have = true;
+    }
+  }
+  if (quoted) return std::nullopt;
+  if (have) args.push_back(cur);
+  return args;
+}
+
+TEST(Autostart, TheExecLineGivesBackThePathExactly) {
+  for (const std::string& program : std::vector<std::string>{"/opt/vesk/bin/vesk", "/home/a 100%/vesk", "/opt/%f%u%%/vesk", "/opt/\"q\"/$HOME/`x`/vesk",
+                                    "/opt/back\\slash/vesk", "/opt/line\nbreak\tand tab/vesk"}) {
+    const std::string entry = autostart_entry("Vesk", program);
+    const auto at = entry.find("\nExec=");
+    ASSERT_NE(at, std::string::npos);
+    const std::string exec = entry.substr(at + 6, entry.find('\n', at + 1) - at - 6);
+    auto args = parse_exec(exec);
+    ASSERT_TRUE(args) << exec;
+    EXPECT_EQ(*args, (std::vector<std::string>{program, "--minimized"})) << exec;
+    // One line per key: nothing in the path ends the Exec line early.
+    EXPECT_EQ(std::count(entry.begin(), entry.end(), '\n'), 6) << entry;
+  }
 }
 
 TEST(Autostart, RemovedByHandIsWrittenAgain) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/system_proxy.h"
 #include "support/https_server.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +83,48 @@ TEST_F(DownloadCapped, TrustsOnlyTheGivenCertificate) {
   auto plain = download_capped(client, "http://127.0.0.1:" + std::to_string(server.port()) + "/bytes/1", kCap);
   EXPECT_FALSE(plain);
   EXPECT_FALSE(download_capped(client, "not an address", kCap));
+}
+
+class FakeProxy : public ProxyResolver {
+ public:
+  explicit FakeProxy(std::optional<std::string> proxy) : proxy_(std::move(proxy)) {}
+  std::optional<std::string> proxy_for(const std::string& address) override {
+    asked.push_back(address);
+    return proxy_;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::optional<std::string> proxy_;
+};
+
+TEST_F(DownloadCapped, DesktopProxyOnlyWhenTheEnvironmentNamesNone) {
+  const char* names[] = {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY",
+                         "all_proxy",   "ALL_PROXY",   "no_proxy",   "NO_PROXY"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* n : names)
+    if (const char* v = std::getenv(n)) saved.emplace_back(n, v), unsetenv(n);
+
+  auto closed = std::make_shared<FakeProxy>("http://127.0.0.1:9");
+  set_proxy_resolver(closed);
+  const std::string address = server.url("/bytes/3");
+  auto through_proxy = download_capped(client, address, kCap);
+  EXPECT_FALSE(through_proxy);
+  EXPECT_EQ(closed->asked, std::vector<std::string>{address});
+
+  auto direct = std::make_shared<FakeProxy>(std::nullopt);
+  set_proxy_resolver(direct);
+  EXPECT_TRUE(download_capped(client, address, kCap));
+
+  setenv("NO_PROXY", "127.0.0.1", 1);
+  set_proxy_resolver(closed);
+  auto by_environment = download_capped(client, address, kCap);
+  EXPECT_TRUE(by_environment) << by_environment.error();
+  EXPECT_EQ(closed->asked.size(), 1u);
+
+  set_proxy_resolver(nullptr);
+  unsetenv("NO_PROXY");
+  for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
 }
 
 TEST_F(DownloadCapped, SilentServerTimesOutWithTheClientText) {

@@ -22,7 +22,8 @@ TEST(Grants, ThePagesOwnCallsAreGrantedToMain) {
                         "dialog|open", "dialog|save", "dialog|message", "fs|read_text_file", "fs|write_text_file",
                         "fs|write_file", "path|join", "opener|open_url", "opener|reveal_item_in_dir",
                         "notification|is_permission_granted", "notification|notify", "process|restart",
-                        "updater|check", "updater|download_and_install", "clipboard|write_text", "printing|print_dialog"})
+                        "updater|check", "updater|download_and_install", "clipboard|write_text", "printing|print_dialog",
+                        "printing|print_pdf"})
     EXPECT_TRUE(check_grant(tables(), c, "main", true)) << c;
 }
 

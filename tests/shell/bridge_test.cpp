@@ -66,11 +66,31 @@ TEST(OwnPages, OurSchemeAndHostOnly) {
     EXPECT_FALSE(is_own_page_uri(u)) << u;
 }
 
-TEST(InjectedScript, CarriesTheKeyAsALiteral) {
+TEST(InjectedScript, CallsThePageScriptWithTheKeyAsALiteral) {
   const std::string script = injected_script("abc\"def");
-  EXPECT_NE(script.find("const key = \"abc\\\"def\";"), std::string::npos);
+  EXPECT_EQ(script.substr(script.size() - 14), "(\"abc\\\"def\");\n");
   EXPECT_NE(script.find("window.webkit.messageHandlers.vesk"), std::string::npos);
   EXPECT_NE(script.find("__VESK_IPC__"), std::string::npos);
+}
+
+TEST(BridgeMessage, TheCallsNumberIsKeptForTheReceipt) {
+  const std::string key = draw_invoke_key();
+  EXPECT_EQ(read_bridge_message({{"key", key}, {"id", 42}, {"command", "x"}}, key).value().id, 42);
+  EXPECT_FALSE(read_bridge_message({{"key", key}, {"id", "42"}, {"command", "x"}}, key).value().id);
+  EXPECT_FALSE(read_bridge_message({{"key", key}, {"command", "x"}}, key).value().id);
+  EXPECT_EQ(receipt_script(42), "window.__VESK_ACK__ && window.__VESK_ACK__(42);");
+}
+
+TEST(ReplyErrorText, EveryTextCrossesACStringWhole) {
+  using namespace std::string_literals;
+  for (const std::string& text : {"Command get_vouchers\0x not found"s, "This cheque number (7\08) has"s,
+                                 "Invalid date: 12\03"s, "\0"s, "quote \" back\\slash \n line"s, "සිංහල தமிழ்"s, ""s}) {
+    const std::string sent = reply_error_text(text);
+    // What a C string carries: everything up to the first NUL.
+    const std::string carried(sent.c_str());
+    EXPECT_EQ(carried, sent);
+    EXPECT_EQ(nlohmann::json::parse(carried).get<std::string>(), text);
+  }
 }
 
 TEST(EventScript, PayloadAndNameAreJsonLiterals) {

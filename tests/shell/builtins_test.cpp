@@ -124,6 +124,38 @@ TEST_F(BuiltinsTest, BytesArriveAsBase64) {
   EXPECT_EQ(read_all(pdf), std::string("%PDF-1.4\n\0\xff", 11));  // a refused write changes nothing
 }
 
+TEST_F(BuiltinsTest, ALinkPlantedBesideTheChosenFileLeadsNowhere) {
+  fs::create_directories(root / "docs");
+  const fs::path target = root / "docs" / "vesk_backup.json";
+  const fs::path victim = root / "victim.txt";
+  { std::ofstream(victim) << "untouched"; }
+  // Links under the names a temporary file once had, and a dangling one.
+  fs::create_symlink(victim, target.string() + ".vesk-tmp");
+  fs::create_symlink(victim, target.string() + ".tmp");
+  fs::create_symlink(root / "nowhere", root / "docs" / ".vesk_backup.json.vesk-tmp");
+  chosen_by_save(target);
+  for (const char* command : {"plugin:fs|write_text_file", "plugin:fs|write_file"}) {
+    Json args = {{"path", target.string()}, {"contents", "{\"a\":1}"}, {"data", "eyJhIjoxfQ=="}};
+    auto r = call(command, args);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(read_all(target), "{\"a\":1}");
+    EXPECT_FALSE(fs::is_symlink(target));
+  }
+  EXPECT_EQ(read_all(victim), "untouched");
+  EXPECT_FALSE(fs::exists(root / "nowhere"));
+  // Nothing is left behind but the chosen file and the planted links.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "docs"), fs::directory_iterator()), 4);
+}
+
+TEST_F(BuiltinsTest, AWriteThatCannotFinishLeavesTheChosenFileAsItWas) {
+  const fs::path target = root / "gone" / "report.pdf";
+  chosen_by_save(target);
+  auto r = call("plugin:fs|write_text_file", {{"path", target.string()}, {"contents", "x"}});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().rfind("failed to write file at path: " + target.string() + ": ", 0), 0u) << r.error();
+  EXPECT_FALSE(fs::exists(root / "gone"));
+}
+
 TEST_F(BuiltinsTest, TheWebViewsProfileStaysClosedEvenWhenChosen) {
   const fs::path inside = local / "com.vesk.cheques" / "EBWebView" / "data" / "storage.sqlite";
   chosen_by_save(inside);
@@ -154,6 +186,14 @@ TEST_F(BuiltinsTest, ThePrintDialogGetsAPlausiblePageSize) {
             "invalid page size: 0 x 90 mm");
   EXPECT_FALSE(call("plugin:printing|print_dialog", {{"pageWidthMm", "178"}, {"pageHeightMm", 90}}));
   EXPECT_EQ(services.calls, std::vector<std::string>{"print_dialog:178x90"});
+}
+
+TEST_F(BuiltinsTest, APdfToPrintMustBeAPdfInBase64) {
+  EXPECT_TRUE(call("plugin:printing|print_pdf", {{"data", "JVBERi0xLjQK"}}));  // "%PDF-1.4\n"
+  EXPECT_EQ(call("plugin:printing|print_pdf").error(), "missing required key data");
+  EXPECT_EQ(call("plugin:printing|print_pdf", {{"data", "not base64!"}}).error(), "invalid data: expected standard base64");
+  EXPECT_EQ(call("plugin:printing|print_pdf", {{"data", "aGVsbG8="}}).error(), "invalid data: not a PDF document");
+  EXPECT_EQ(services.calls, std::vector<std::string>{"print_pdf:9"});
 }
 
 TEST_F(BuiltinsTest, OpenerNotificationClipboardAndPaths) {

@@ -137,6 +137,10 @@ class FakeServices : public BuiltinServices {
     calls.push_back("print_dialog:" + std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h)));
     done({});
   }
+  void print_pdf(std::string pdf, std::function<void(Result<void>)> done) override {
+    calls.push_back("print_pdf:" + std::to_string(pdf.size()));
+    done({});
+  }
   std::optional<std::filesystem::path> document_dir() override { return std::filesystem::path("/home/clerk/Documents"); }
   void emit(const std::string& event, const nlohmann::json& payload) override { events.emplace_back(event, payload); }
   void run_in_background(std::function<void()> work) override { work(); }

@@ -3,7 +3,6 @@
 #include "shell/desktop.h"
 
 #include <gtk/gtk.h>
-#include <glib-unix.h>
 #include <libsoup/soup.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -19,7 +18,9 @@
 #include "commands/invoke.h"
 #include "platform/autostart.h"
 #include "platform/known_folders.h"
+#include "platform/linux/gio_proxy.h"
 #include "platform/package_installer.h"
+#include "platform/web_view_version.h"
 #include "shell/bridge.h"
 #include "shell/builtins.h"
 #include "shell/gtk/desktop_services.h"
@@ -27,6 +28,7 @@
 #include "shell/gtk/main_view.h"
 #include "shell/gtk/silent_print.h"
 #include "shell/gtk/tray_indicator.h"
+#include "shell/page_recovery.h"
 #include "shell/page_server.h"
 #include "shell/single_instance.h"
 
@@ -49,7 +51,8 @@ class PendingReply {
     JSCContext* context = context_;
     auto finish = [reply, context] {
       if (reply) {
-        webkit_script_message_reply_return_error_message(reply, "The command ended without an answer");
+        webkit_script_message_reply_return_error_message(
+            reply, reply_error_text("The command ended without an answer").c_str());
         webkit_script_message_reply_unref(reply);
       }
       g_object_unref(context);
@@ -64,7 +67,7 @@ class PendingReply {
       GObjectPtr<JSCValue> v(jsc_value_new_string(context_, json_text(result.value()).c_str()));
       webkit_script_message_reply_return_value(reply_, v.get());
     } else {
-      webkit_script_message_reply_return_error_message(reply_, result.error().c_str());
+      webkit_script_message_reply_return_error_message(reply_, reply_error_text(result.error()).c_str());
     }
     webkit_script_message_reply_unref(reply_);
     reply_ = nullptr;
@@ -147,6 +150,8 @@ class Desktop : public ShellApp, public SetupHost {
   void on_page_message(JSCValue* value, WebKitScriptMessageReply* reply);
   void on_instance_message(const nlohmann::json& message);
   void serve(WebKitURISchemeRequest* request);
+  void load_entry_page();
+  void on_web_process_ended(WebKitWebProcessTerminationReason reason);
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self) {
     WindowEvent ev{WindowEventKind::CloseRequested};
@@ -164,6 +169,9 @@ class Desktop : public ShellApp, public SetupHost {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    static_cast<Desktop*>(self)->on_web_process_ended(reason);
+  }
   static gboolean on_message_cb(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                 gpointer self) {
     static_cast<Desktop*>(self)->on_page_message(value, reply);
@@ -190,6 +198,9 @@ class Desktop : public ShellApp, public SetupHost {
   Updater updater_;
   Builtins builtins_;
   std::unique_ptr<TrayIndicator> tray_;
+  std::unique_ptr<InstanceServer> instance_server_;
+  PageCrashes page_crashes_;
+  std::string entry_uri_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
@@ -247,9 +258,9 @@ gboolean Desktop::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisio
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* nav = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(nav));
-  // The window shows our own pages and nothing else; links leave through the opener.
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !uri ||
-      (!is_own_page_uri(uri) && std::strncmp(uri, "about:", 6) != 0)) {
+  // The window shows our own pages and nothing else (about:blank neither: it would leave the
+  // window empty until a restart); links leave through the opener.
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || !uri || !is_own_page_uri(uri)) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -304,6 +315,10 @@ void Desktop::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) 
     pending->answer(make_error(message.error()));
     return;
   }
+  // Taken: the page stops its clock for this call, the answer follows exactly once.
+  if (message.value().id)
+    webkit_web_view_evaluate_javascript(view_, receipt_script(*message.value().id).c_str(), -1, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
   Reply answer = [pending](CommandResult result) { pending->answer(result); };
   const std::string& name = message.value().command;
   try {
@@ -316,6 +331,24 @@ void Desktop::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) 
     answer(make_error(e.what()));
   } catch (...) {
     answer(make_error("The command failed"));
+  }
+}
+
+void Desktop::load_entry_page() { webkit_web_view_load_uri(view_, entry_uri_.c_str()); }
+
+void Desktop::on_web_process_ended(WebKitWebProcessTerminationReason reason) {
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
+                    : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
+                                                                         : "ended by the program";
+  const PageRecovery recovery = page_crashes_.on_crash(PageCrashes::Clock::now());
+  const std::string text = page_crash_message(why, recovery);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  // Into the error log through the command that the page itself uses.
+  (void)invoke_handler("log_system_error", Json{{"message", text}}, [](CommandResult) {});
+  if (recovery == PageRecovery::Reload) {
+    load_entry_page();
+  } else {
+    webkit_web_view_load_alternate_html(view_, stopped_page_html(entry_uri_).c_str(), kStoppedPageUri, nullptr);
   }
 }
 
@@ -383,6 +416,7 @@ Result<void> Desktop::create_main_window() {
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
 
@@ -403,9 +437,11 @@ Result<void> Desktop::create_main_window() {
   g_main_window = window();
   g_main_view = view_;
   install_silent_printing(view_);
+  set_web_view_version("WebKitGTK " + std::to_string(webkit_get_major_version()) + "." +
+                       std::to_string(webkit_get_minor_version()) + "." + std::to_string(webkit_get_micro_version()));
 
-  const std::string url = std::string(kPageOrigin) + "/" + settings->url;
-  webkit_web_view_load_uri(view_, url.c_str());
+  entry_uri_ = std::string(kPageOrigin) + "/" + settings->url;
+  load_entry_page();
   // Shown at every start, "--minimized" included.
   gtk_widget_show_all(window_);
   gtk_window_present(window());
@@ -414,14 +450,12 @@ Result<void> Desktop::create_main_window() {
 
 int Desktop::start() {
   set_main_poster([](std::function<void()> fn) { post_to_main(std::move(fn)); });
-  g_unix_fd_add(
-      instance_.listen_fd(), G_IO_IN,
-      [](gint, GIOCondition, gpointer self) -> gboolean {
-        auto* d = static_cast<Desktop*>(self);
-        if (auto message = d->instance_.accept_message()) d->on_instance_message(*message);
-        return G_SOURCE_CONTINUE;
-      },
-      this);
+  set_proxy_resolver(make_gio_proxy_resolver());
+  // Peers are read on the server's own thread; only their finished messages reach the main loop.
+  instance_server_ = std::make_unique<InstanceServer>(instance_.listen_fd(), [this](nlohmann::json message) {
+    auto shared = std::make_shared<nlohmann::json>(std::move(message));
+    post_to_main([this, shared] { on_instance_message(*shared); });
+  });
 
   if (auto created = create_main_window(); !created) {
     std::fprintf(stderr, "error while setting up the application: %s\n", created.error().c_str());

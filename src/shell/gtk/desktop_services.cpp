@@ -12,6 +12,7 @@
 #include "shell/bridge.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_view.h"
+#include "shell/gtk/pdf_print.h"
 #include "shell/gtk/silent_print_scale.h"
 
 namespace vesk {
@@ -242,13 +243,51 @@ Result<void> DesktopServices::restart() {
   return make_error("The program could not be restarted");
 }
 
+namespace {
+
+// One print through the dialog: answered once, when the user cancels or WebKit has handed the
+// job over (or failed to).
+struct DialogPrint {
+  std::function<void(Result<void>)> done;
+  WebKitPrintOperation* operation = nullptr;
+  std::string error;
+  bool in_dialog = true;
+  bool finished = false;
+};
+
+void end_dialog_print(DialogPrint* job, Result<void> result) {
+  g_signal_handlers_disconnect_by_data(job->operation, job);
+  // Let go of WebKit's object once its signal has returned.
+  g_idle_add(
+      +[](gpointer op) -> gboolean {
+        g_object_unref(op);
+        return G_SOURCE_REMOVE;
+      },
+      job->operation);
+  auto done = std::move(job->done);
+  delete job;
+  done(std::move(result));
+}
+
+Result<void> dialog_print_result(const DialogPrint& job) {
+  if (job.error.empty()) return {};
+  return make_error("ERR_PRINT_FAILED: " + job.error);
+}
+
+}  // namespace
+
 void DesktopServices::print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) {
   WebKitWebView* view = main_web_view();
   if (!view) return done(make_error("The page cannot be printed: there is no main window"));
+  // Automation answers for the user: no printer cancels, a printer name prints there unseen.
+  std::optional<std::string> answer;
+  const bool answered = take_dialog_answer(answer);
+  if (answered && !answer) return done(make_error("ERR_PRINT_CANCELLED"));
   GObjectPtr<GtkPrintSettings> settings(gtk_print_settings_new());
   gtk_print_settings_set_n_copies(settings.get(), 1);
   gtk_print_settings_set_number_up(settings.get(), 1);
   gtk_print_settings_set_scale(settings.get(), kWebKitPrintScalePercent);
+  if (answered) gtk_print_settings_set_printer(settings.get(), answer->c_str());
   // Setting the paper resets the margins, so the margins come after it.
   GObjectPtr<GtkPageSetup> page(gtk_page_setup_new());
   GtkPaperSize* paper = gtk_paper_size_new_custom("vesk-dialog", "Cheque", width_mm, height_mm, GTK_UNIT_MM);
@@ -258,13 +297,40 @@ void DesktopServices::print_dialog(double width_mm, double height_mm, std::funct
   for (auto set : {gtk_page_setup_set_top_margin, gtk_page_setup_set_bottom_margin, gtk_page_setup_set_left_margin,
                    gtk_page_setup_set_right_margin})
     set(page.get(), 0, GTK_UNIT_MM);
-  GObjectPtr<WebKitPrintOperation> op(webkit_print_operation_new(view));
-  webkit_print_operation_set_print_settings(op.get(), settings.get());
-  webkit_print_operation_set_page_setup(op.get(), page.get());
-  // The answer is the dialog's: the job itself is the printer's business once handed over.
-  WebKitPrintOperationResponse response = webkit_print_operation_run_dialog(op.get(), main_gtk_window());
-  (void)response;
-  done({});
+  auto* job = new DialogPrint{std::move(done), webkit_print_operation_new(view)};
+  webkit_print_operation_set_print_settings(job->operation, settings.get());
+  webkit_print_operation_set_page_setup(job->operation, page.get());
+  // `failed` always comes before `finished`. Either may come while the dialog is still running.
+  g_signal_connect(job->operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* e, gpointer data) {
+                     static_cast<DialogPrint*>(data)->error = error_text(e, "unknown error");
+                   }),
+                   job);
+  g_signal_connect(job->operation, "finished", G_CALLBACK(+[](WebKitPrintOperation*, gpointer data) {
+                     auto* j = static_cast<DialogPrint*>(data);
+                     j->finished = true;
+                     if (!j->in_dialog) end_dialog_print(j, dialog_print_result(*j));
+                   }),
+                   job);
+  if (answered) {
+    job->in_dialog = false;
+    webkit_print_operation_print(job->operation);
+    return;
+  }
+  // The answer is the dialog's and WebKit's: once CUPS has the job, the printer's own trouble is
+  // out of reach (WebKit gives no job id to follow).
+  WebKitPrintOperationResponse response = webkit_print_operation_run_dialog(job->operation, main_gtk_window());
+  job->in_dialog = false;
+  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) return end_dialog_print(job, make_error("ERR_PRINT_CANCELLED"));
+  if (job->finished) end_dialog_print(job, dialog_print_result(*job));
+}
+
+void DesktopServices::print_pdf(std::string pdf, std::function<void(Result<void>)> done) {
+  // An automation run's queued answer names the printer to use (nothing: the dialog was cancelled).
+  if (std::optional<std::string> answer; take_dialog_answer(answer)) {
+    if (!answer) return done({});
+    return print_pdf_document(pdf, main_gtk_window(), answer, done);
+  }
+  print_pdf_document(pdf, main_gtk_window(), std::nullopt, done);
 }
 
 std::optional<fs::path> DesktopServices::document_dir() { return vesk::document_dir(); }

@@ -36,6 +36,7 @@ class DesktopServices : public BuiltinServices {
   Result<void> clipboard_write(const std::string& text) override;
   Result<void> restart() override;
   void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) override;
+  void print_pdf(std::string pdf, std::function<void(Result<void>)> done) override;
   std::optional<std::filesystem::path> document_dir() override;
   void emit(const std::string& event, const nlohmann::json& payload) override;
   void run_in_background(std::function<void()> work) override;

@@ -44,6 +44,7 @@ describe('main window start-up', () => {
 describe('print flow', () => {
   it.each([
     ['an amount of 0', { amount: '0' }],
+    ['an amount that rounds to 0.00', { amount: '0.001' }],
     ['a lone point', { amount: '.' }],
     ['no amount', { amount: '' }],
     ['a payee of spaces', { payee: '   ' }],
@@ -54,6 +55,31 @@ describe('print flow', () => {
     expect(await screen.findByText('Please fill in Cheque Date, Payee Name, and Amount.')).toBeInTheDocument();
     expect(register.callsOf('save_cheque')).toHaveLength(0);
     expect(screen.queryByRole('button', { name: 'Confirm & Print' })).toBeNull();
+  });
+
+  it('records the amount rounded to the cents that the leaf shows', async () => {
+    const register = await startApp();
+    fill({ amount: '12.345' });
+    expect(document.querySelector('.cheque-print-wrapper .cheque-figures')).toHaveTextContent('**12.35**');
+    expect(document.querySelector('.amount-words')).toHaveTextContent('twelve rupees and thirty five cents only');
+    pressPrint();
+    fireEvent.click(await confirmButton());
+    await waitFor(() => expect(register.callsOf('save_cheque')).toHaveLength(1));
+    expect(register.callsOf('save_cheque')[0].amount).toBe(12.35);
+  });
+
+  it.each([
+    ['a payee that does not fit even in small type', { payee: 'w'.repeat(100) }, 'Payee Name Too Long'],
+    ['an amount whose words need four lines', { amount: '777777777777.77' }, 'Amount Too Large'],
+  ])('refuses %s before anything is recorded', async (_what, values, title) => {
+    const register = await startApp();
+    fireEvent.click(screen.getByText('Cut "Bearer"'));
+    fill(values);
+    pressPrint();
+    expect(await screen.findByText(title)).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: 'Confirm & Print' })).toBeNull();
+    expect(register.callsOf('find_cheque_no')).toHaveLength(0);
+    expect(register.callsOf('save_cheque')).toHaveLength(0);
   });
 
   it('shows the payee as it is typed, upper-casing word starts', async () => {
@@ -147,6 +173,87 @@ describe('print flow', () => {
     expect(document.querySelector(`#${FIELD_IDS.bank} .custom-select-trigger`)).toHaveTextContent('BOC');
     expect(JSON.parse(register.settings.bank_cheque_numbers)).toEqual({ BOC: '42', HNB: '5' });
   }, 10_000);
+
+  describe('when nothing reaches the printer', () => {
+    const failing = () => {
+      let silent: () => unknown = () => {
+        throw 'ERR_PRINTER_UNAVAILABLE';
+      };
+      const overrides = {
+        print_silent: () => silent(),
+        'plugin:printing|print_dialog': () => {
+          throw 'ERR_PRINT_CANCELLED';
+        },
+      };
+      return { overrides, mend: () => (silent = () => 'SUCCEEDED') };
+    };
+    const numbers = JSON.stringify({ BOC: '000199' });
+
+    it('says the cheque was recorded but not printed and keeps the form on it', async () => {
+      const { overrides } = failing();
+      const register = await startApp({ bank_cheque_numbers: numbers }, overrides);
+      fill();
+      pressPrint();
+      fireEvent.click(await confirmButton());
+      expect(await screen.findByText('Cheque Not Printed', {}, { timeout: 3000 })).toBeInTheDocument();
+      expect(screen.getByText(/not printed: the printer did not take it \(ERR_PRINTER_UNAVAILABLE\); the print dialog was cancelled\./)).toBeInTheDocument();
+      expect(register.callsOf('log_system_error').map((a) => a.message)).toContain(
+        'Cheque 000199 for BOC was recorded but not printed: ERR_PRINTER_UNAVAILABLE; ERR_PRINT_CANCELLED',
+      );
+      expect(byId(FIELD_IDS.payee).value).toBe('Nimal Perera');
+      expect(byId(FIELD_IDS.chequeNo).value).toBe('000199');
+      expect(register.settings.bank_cheque_numbers).toBe(numbers);
+      // Its own record is no duplicate.
+      expect(byId(FIELD_IDS.chequeNo)).not.toHaveClass('cheque-no-duplicate');
+      expect(register.callsOf('save_cheque')).toHaveLength(1);
+    });
+
+    it('prints the same leaf again from the message without a second record, then steps on', async () => {
+      const { overrides, mend } = failing();
+      const register = await startApp({ bank_cheque_numbers: numbers }, overrides);
+      fill();
+      pressPrint();
+      fireEvent.click(await confirmButton());
+      const again = await screen.findByRole('button', { name: 'Print Again' }, { timeout: 3000 });
+      mend();
+      fireEvent.click(again);
+      await waitFor(() => expect(byId(FIELD_IDS.chequeNo).value).toBe('000200'), { timeout: 3000 });
+      expect(register.callsOf('print_silent')).toHaveLength(2);
+      expect(register.callsOf('save_cheque')).toHaveLength(1);
+      expect(JSON.parse(register.settings.bank_cheque_numbers)).toEqual({ BOC: '000200' });
+    });
+
+    it('prints it again through Print without a duplicate refusal or a second record', async () => {
+      const { overrides, mend } = failing();
+      const register = await startApp({ bank_cheque_numbers: numbers }, overrides);
+      fill();
+      pressPrint();
+      fireEvent.click(await confirmButton());
+      await screen.findByText('Cheque Not Printed', {}, { timeout: 3000 });
+      fireEvent.click(within(document.querySelector<HTMLElement>('.modal-overlay')!).getByRole('button', { name: 'Close' }));
+      mend();
+      pressPrint();
+      fireEvent.click(await confirmButton());
+      await waitFor(() => expect(byId(FIELD_IDS.chequeNo).value).toBe('000200'), { timeout: 3000 });
+      expect(screen.queryByText('Duplicate Cheque Number')).toBeNull();
+      expect(register.callsOf('save_cheque')).toHaveLength(1);
+      expect(register.callsOf('print_silent')).toHaveLength(2);
+    }, 10_000);
+
+    it('records a changed cheque as a new one', async () => {
+      const { overrides } = failing();
+      const register = await startApp({}, overrides);
+      fill();
+      pressPrint();
+      fireEvent.click(await confirmButton());
+      await screen.findByText('Cheque Not Printed', {}, { timeout: 3000 });
+      fireEvent.click(within(document.querySelector<HTMLElement>('.modal-overlay')!).getByRole('button', { name: 'Close' }));
+      fill({ payee: 'another payee' });
+      pressPrint();
+      fireEvent.click(await confirmButton());
+      await waitFor(() => expect(register.callsOf('save_cheque')).toHaveLength(2));
+    }, 10_000);
+  });
 
   it('records an empty number as N/A and stores no next number', async () => {
     const register = await startApp();

@@ -40,6 +40,8 @@ import { useShortcuts } from './useShortcuts';
 import { useTheme } from './useTheme';
 import { useUpdates } from './useUpdates';
 import { useWindowFrame } from './useWindowFrame';
+import OldMsiDialog from '../oldcopy/OldMsiDialog';
+import { useOldCopy } from '../oldcopy/useOldCopy';
 
 // As soon as this module has loaded: the automation mark, and no browser context menu.
 void perfMark('js-start');
@@ -58,6 +60,7 @@ export default function App() {
   const bumpData = useCallback(() => setDataVersion((v) => v + 1), []);
 
   const { popup, showPopup, closePopup, currentPopup } = usePopup();
+  const oldCopy = useOldCopy(showPopup, t);
   const [openDialog, setOpenDialog] = useState<OpenDialog>(null);
   const [settingsTab, setSettingsTab] = useState('alignment');
   const [shortcutsOpen, setShortcutsOpen] = useState(false);
@@ -66,7 +69,6 @@ export default function App() {
   const [guideMounted, setGuideMounted] = useState(false);
   const [diagnosticsOpen, setDiagnosticsOpen] = useState(false);
   const [wizardOpen, setWizardOpen] = useState(false);
-  const [oldCopy, setOldCopy] = useState<unknown>(null);
   const [payeeListOpen, setPayeeListOpen] = useState(false);
 
   const settings = useChequeSettings(setForm);
@@ -97,7 +99,8 @@ export default function App() {
     setGuideOpen(true);
   }, []);
 
-  const { requestPrint } = usePrintFlow({
+  const layout = settings.layouts[form.bank] ?? settings.layouts.Default;
+  const { requestPrint, holdsUnprinted } = usePrintFlow({
     form,
     setForm,
     t,
@@ -106,6 +109,7 @@ export default function App() {
     printerLoaded: printer.loaded,
     printerSetup: printer.setup,
     profile: printer.profile,
+    layout,
     openPrinterWizard: () => setWizardOpen(true),
     onChequeSaved: () => {
       bumpData();
@@ -179,7 +183,7 @@ export default function App() {
 
   const onChequeNoLeft = async () => {
     const number = form.chequeNo.trim();
-    if (!isRecordableChequeNo(number) || !form.bank.trim()) return;
+    if (!isRecordableChequeNo(number) || !form.bank.trim() || holdsUnprinted(form)) return;
     try {
       const hit = await invoke('find_cheque_no', { bank: form.bank, chequeNo: number });
       if (isHit(hit)) {
@@ -195,8 +199,10 @@ export default function App() {
     }
   };
 
-  const notAvailable = (name: string) =>
-    showPopup({ type: 'error', title: t('dialogUnavailableTitle'), message: t('dialogUnavailableMsg', { name }) });
+  // The history's report: the PDF code loads on first use.
+  const historyReport = () => ({ rows: history.rows, filterOn: history.filterOn, from: history.from, to: history.to, logo: logoUrl, t, showPopup });
+  const historyPdf = (action: 'saveHistoryPdf' | 'printHistoryPdf') =>
+    void import('../vouchers/pdfActions').then((m) => m[action](historyReport())).catch((e) => console.error('PDF Save Error:', e));
 
   // Start: the bank field takes the focus; once settings and the first history are in, the
   // dialog chunks load in the background and the window reports itself ready.
@@ -218,7 +224,7 @@ export default function App() {
   useBackgroundWork({
     checkForUpdates: (silent) => void updates.checkForUpdates(silent),
     onBanksOffered: bankOffer.setOfferedBanks,
-    onOldCopy: setOldCopy,
+    onOldCopy: oldCopy.offer,
   });
 
   const changeLanguage = (code: string) => setLanguage(applyUiLanguage(code));
@@ -265,7 +271,6 @@ export default function App() {
     return () => document.removeEventListener('mousedown', onPress);
   }, []);
 
-  const layout = settings.layouts[form.bank] ?? settings.layouts.Default;
   const words = wordsForAmount(form.amount);
 
   const support = () =>
@@ -318,7 +323,7 @@ export default function App() {
           payeeListOpen={payeeListOpen}
           setPayeeListOpen={setPayeeListOpen}
           onAddPayee={() => void addPayee()}
-          duplicate={duplicate}
+          duplicate={duplicate && !holdsUnprinted(form)}
           onChequeNoLeft={() => void onChequeNoLeft()}
           profile={printer.profile}
           onPrinterBox={() => openSettings('printer')}
@@ -346,8 +351,8 @@ export default function App() {
             onFilter={() => history.setFilterOn(true)}
             onShowAll={history.showAll}
             onFullReport={() => setOpenDialog('reports')}
-            onSavePdf={() => notAvailable(t('btnSavePdf'))}
-            onPrintPdf={() => notAvailable(t('btnPrintPdf'))}
+            onSavePdf={() => historyPdf('saveHistoryPdf')}
+            onPrintPdf={() => historyPdf('printHistoryPdf')}
           />
         </div>
       </main>
@@ -433,8 +438,17 @@ export default function App() {
           <BankUpdateDialog banks={bankOffer.offeredBanks} onApply={bankOffer.applyOffered} onNotNow={bankOffer.notNow} t={t} />
         </ErrorBoundary>
       )}
-      {oldCopy !== null && bankOffer.offeredBanks.length === 0 && !popup && (
-        <UnavailableDialog t={t} name="Older installed copy" onClose={() => setOldCopy(null)} />
+      {oldCopy.pending && bankOffer.offeredBanks.length === 0 && !popup && (
+        <ErrorBoundary name="OldMsiDialog" t={t} onClose={oldCopy.clear}>
+          <OldMsiDialog
+            t={t}
+            version={oldCopy.pending.version}
+            busy={oldCopy.busy}
+            onRemove={() => void oldCopy.remove()}
+            onNotNow={oldCopy.notNow}
+            onDontAsk={oldCopy.dontAsk}
+          />
+        </ErrorBoundary>
       )}
     </div>
   );

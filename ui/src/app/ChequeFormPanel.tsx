@@ -7,7 +7,7 @@ import { profileSummary, printerShortName, type PrinterProfile } from '../printe
 import CustomDatePicker from '../shell/CustomDatePicker';
 import CustomSelect from '../shell/CustomSelect';
 import { useAutoFit } from '../shell/useAutoFit';
-import { localDateString, sanitizeAmountInput, sanitizeChequeNoInput, type ChequeForm } from './chequeForm';
+import { localDateString, printableAmount, sanitizeAmountInput, sanitizeChequeNoInput, type ChequeForm } from './chequeForm';
 import { FIELD_IDS, focusAndSelect, focusFirstDirectOrder, focusPrintButton, later } from './formFocus';
 import { BellIcon, HouseIcon } from './icons';
 import PayeeField from './PayeeField';
@@ -40,10 +40,9 @@ export interface ChequeFormPanelProps {
   onPrinterSetupMenu: () => void;
 }
 
-// The words under the amount: lower-case words for an amount above 0, else "—".
+// The words under the amount: lower-case words for an amount that comes to more than 0.00, else "—".
 export function wordsForAmount(amount: string): string {
-  const value = Number(amount);
-  return amount.trim() !== '' && Number.isFinite(value) && value > 0 ? amountToWords(amount).toLowerCase() : '—';
+  return printableAmount(amount) === null ? '—' : amountToWords(amount).toLowerCase();
 }
 
 function FormField({ label, children, htmlFor }: { label: string; children: ReactNode; htmlFor?: string }) {

@@ -38,7 +38,13 @@ describe('amount rules', () => {
     ['.', null],
     ['0.00', null],
     ['1.2.3', null],
-    ['0.001', 0.001],
+    // Rounded once to whole cents, halves up: what comes to 0.00 is refused like 0.
+    ['0.001', null],
+    ['0.004', null],
+    ['0.005', 0.01],
+    ['12.345', 12.35],
+    ['2.675', 2.68],
+    ['999999999.995', 1_000_000_000],
     ['25000.50', 25000.5],
   ])('printable amount of %j is %j', (input, expected) => {
     expect(printableAmount(input)).toBe(expected);

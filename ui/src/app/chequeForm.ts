@@ -1,4 +1,5 @@
 // The cheque form's state and the small rules its inputs and the print flow apply.
+import { amountToCents } from '../cheque/amount';
 
 export interface ChequeForm {
   bank: string;
@@ -85,11 +86,12 @@ export function formatPayeeInput(text: string): string {
   return text.replace(/[<>]/g, '').replace(/(^|[^A-Za-z0-9_])([a-z])/g, (_, before: string, letter: string) => before + letter.toUpperCase());
 }
 
-// The amount the print flow accepts: a finite number above 0, else null.
+// The amount the print flow accepts, rounded once to whole cents (halves up, read from the
+// typed decimals): the words, the figures and the register all get this one value. Null for
+// anything that is not a number or comes to 0.00.
 export function printableAmount(amount: string): number | null {
-  if (amount.trim() === '') return null;
-  const value = Number(amount);
-  return Number.isFinite(value) && value > 0 ? value : null;
+  const cents = amountToCents(amount);
+  return cents !== null && cents > 0n ? Number(cents) / 100 : null;
 }
 
 // A number worth asking the register about: not empty and not "N/A".

@@ -1,5 +1,5 @@
-// Work that belongs to features this version does not have yet (the online guide, the older
-// installed copy). The main window's timers and start-up call these;
+// Work that belongs to features this version does not have yet (the online guide). The main
+// window's timers and start-up call these;
 // until the features exist they do nothing, and say so in the console once.
 const told = new Set<string>();
 function notYet(name: string) {
@@ -12,7 +12,3 @@ export async function refreshOnlineGuide(_force: boolean): Promise<void> {
   notYet('refreshOnlineGuide');
 }
 
-export async function checkOldInstalledCopy(): Promise<null> {
-  notYet('checkOldInstalledCopy');
-  return null;
-}

@@ -1,7 +1,6 @@
 // The dialogs of features this version does not have yet: each says so and changes nothing.
-import type { DiagnosticsModalProps, SettingsModalProps, SimpleDialogProps } from './dialogs';
+import type { SettingsModalProps, SimpleDialogProps } from './dialogs';
 import UnavailableDialog from './UnavailableDialog';
 
 export const SettingsPlaceholder = ({ t, onClose }: SettingsModalProps) => <UnavailableDialog t={t} name="Settings" onClose={onClose} />;
 export const UserGuidePlaceholder = ({ t, onClose }: SimpleDialogProps) => <UnavailableDialog t={t} name={t('userGuideLink')} onClose={onClose} />;
-export const DiagnosticsPlaceholder = ({ t, onClose }: DiagnosticsModalProps) => <UnavailableDialog t={t} name={t('diagTitle')} onClose={onClose} />;

@@ -2,9 +2,10 @@
 // tray's "Check for Updates"; everything stops when the window goes away.
 import { useEffect, useRef, useState } from 'react';
 import { listen } from '../shell/native';
+import { checkOldInstalledCopy, type OldMsiCopy } from '../oldcopy/oldCopy';
 import { fetchRemoteProfiles } from '../remote/profiles';
 import { offerBankUpdates } from '../remote/useBankUpdateOffer';
-import { checkOldInstalledCopy, refreshOnlineGuide } from './laterFeatures';
+import { refreshOnlineGuide } from './laterFeatures';
 
 export const UPDATE_FIRST_CHECK_MS = 2_500;
 export const UPDATE_REPEAT_MS = 2 * 60 * 60 * 1000;
@@ -16,7 +17,7 @@ export const ONLINE_GUIDE_MS = 45_000;
 export interface BackgroundDeps {
   checkForUpdates: (silent: boolean) => void;
   onBanksOffered: (banks: string[]) => void;
-  onOldCopy: (copy: unknown) => void;
+  onOldCopy: (copy: OldMsiCopy) => void;
 }
 
 const quietly = (work: () => Promise<unknown>) => {

@@ -1,9 +1,10 @@
 // One cheque leaf, 178 x 90 mm, every printed item placed absolutely in millimetres by a
 // BankLayout. The same element is the live preview and what is printed, so geometry and fonts
 // are set inline here; colours, the on-screen scale and the dark theme live in chequeCanvas.css.
-import type { CSSProperties } from 'react';
+import { useEffect, useState, type CSSProperties } from 'react';
 import { amountFigures } from './amount';
 import { chequeFontStack, chequeWordsText, dateBoxes, layoutNumber, pointSize, splitWordsIntoLines, wordsSizing } from './chequeText';
+import { FIGURES_LETTER_SPACING_PX, fitFormOf, fitPayee, PAYEE_LETTER_SPACING_PX } from './fit';
 import { builtInLayoutFor, type BankLayout } from './layouts';
 import { SampleLogo, SampleSeal, SampleSignature } from './SampleAssets';
 import './chequeCanvas.css';
@@ -41,6 +42,7 @@ export interface ChequeCanvasProps {
 }
 
 const maxWordsLineWidth = 87;
+const MM_PER_PT = 25.4 / 72;
 
 const mm = layoutNumber;
 
@@ -77,9 +79,25 @@ export function wordsLineIsSpread(line: string, next: string): boolean {
   return next.trim() !== '' && line.split(' ').filter(Boolean).length >= 4 && line.length >= 28;
 }
 
+// The payee's size is measured in the leaf's font; once a web font has arrived, measure again.
+function useFontsLoaded(): number {
+  const [loaded, setLoaded] = useState(0);
+  useEffect(() => {
+    const fonts = typeof document !== 'undefined' ? document.fonts : undefined;
+    if (!fonts?.addEventListener) return;
+    const again = () => setLoaded((n) => n + 1);
+    fonts.addEventListener('loadingdone', again);
+    void fonts.ready.then(again, () => undefined);
+    return () => fonts.removeEventListener('loadingdone', again);
+  }, []);
+  return loaded;
+}
+
 export function ChequeCanvas({ form = {}, words = '', profileSettings, calibration, showSampleAssets = false }: ChequeCanvasProps) {
   const layout: BankLayout = calibration ?? profileSettings ?? builtInLayoutFor(form.bank) ?? {};
   const baseSize = pointSize(layout.fontSize);
+  useFontsLoaded();
+  const payeeSize = fitPayee(fitFormOf(form, words), layout).sizePt;
   const dateSize = pointSize(layout.dateFontSize);
 
   const wordsText = chequeWordsText(words);
@@ -156,10 +174,12 @@ export function ChequeCanvas({ form = {}, words = '', profileSettings, calibrati
           className="cheque-payee"
           style={{
             ...at(mm(layout.payLeft, 20), mm(layout.payTop, 21), 5),
-            fontSize: `${baseSize}pt`,
+            // Shrunk type is moved down by what it lost, so it still sits on the payee line.
+            ...(payeeSize < baseSize ? { paddingTop: `${Number(((baseSize - payeeSize) * MM_PER_PT).toFixed(3))}mm` } : {}),
+            fontSize: `${payeeSize}pt`,
             lineHeight: 1.25,
             marginBottom: '2mm',
-            letterSpacing: '0.2px',
+            letterSpacing: `${PAYEE_LETTER_SPACING_PX}px`,
             whiteSpace: 'pre',
           }}
         >
@@ -196,7 +216,7 @@ export function ChequeCanvas({ form = {}, words = '', profileSettings, calibrati
           style={{
             ...at(mm(layout.numLeft, 120), mm(layout.numTop, 37), 5),
             fontSize: `${baseSize}pt`,
-            letterSpacing: '0.4px',
+            letterSpacing: `${FIGURES_LETTER_SPACING_PX}px`,
             whiteSpace: 'nowrap',
           }}
         >

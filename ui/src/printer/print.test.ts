@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge } from './fakeBridge';
-import { printWithProfile, printWithStyle } from './print';
+import { PrintNotDone, printWithProfile, printWithStyle } from './print';
 import type { PrinterProfile } from './types';
 
 const profile = (over: Partial<PrinterProfile> = {}): PrinterProfile => ({
@@ -65,6 +65,22 @@ describe('printWithProfile', () => {
     expect(console.error).toHaveBeenCalledWith(message);
     expect(bridge.callsOf('plugin:printing|print_dialog')).toEqual([{ pageWidthMm: 178, pageHeightMm: 90 }]);
     expect(window.print).not.toHaveBeenCalled();
+  });
+
+  it('rejects with both reasons when the silent print fails and the dialog is cancelled or fails', async () => {
+    for (const dialogError of ['ERR_PRINT_CANCELLED', 'ERR_PRINT_FAILED: no paper']) {
+      installFakeBridge({
+        print_silent: () => { throw 'ERR_PRINTER_UNAVAILABLE'; },
+        log_system_error: () => null,
+        'plugin:printing|print_dialog': () => { throw dialogError; },
+      });
+      const pending = printWithProfile(profile()).then(() => null, (e: unknown) => e);
+      await vi.advanceTimersByTimeAsync(1500);
+      const outcome = await pending;
+      expect(outcome).toBeInstanceOf(PrintNotDone);
+      expect(outcome).toMatchObject({ silentError: 'ERR_PRINTER_UNAVAILABLE', dialogError });
+      expect(window.print).not.toHaveBeenCalled();
+    }
   });
 
   it("falls back to the page's own print when the shell has no dialog command", async () => {

@@ -38,10 +38,27 @@ function enqueue<T>(job: () => Promise<T>, holdMs: number, cleanup: () => void =
   });
 }
 
-async function openPrintDialog(geometry: PageGeometry): Promise<void> {
+/**
+ * Nothing reached the printer: the dialog was cancelled or failed (after a failed silent print,
+ * when there was one). `silentError` and `dialogError` are the shell's error texts.
+ */
+export class PrintNotDone extends Error {
+  constructor(
+    readonly dialogError: string,
+    readonly silentError: string | null = null,
+  ) {
+    super(silentError ? `${silentError}; ${dialogError}` : dialogError);
+    this.name = 'PrintNotDone';
+  }
+}
+
+async function openPrintDialog(geometry: PageGeometry, silentError: string | null): Promise<void> {
   try {
     await printing.printDialog({ pageWidthMm: geometry.widthMm, pageHeightMm: geometry.heightMm });
   } catch (e) {
+    const text = errorText(e);
+    // The shell's own answers (cancelled, failed) mean nothing was printed.
+    if (text.startsWith('ERR_PRINT')) throw new PrintNotDone(text, silentError);
     // A shell without its own dialog: the page's print still lets the user print.
     console.warn('Print dialog with page size unavailable:', e);
     window.print();
@@ -50,6 +67,7 @@ async function openPrintDialog(geometry: PageGeometry): Promise<void> {
 
 async function printNow(profile: PrinterProfile | null | undefined, options: PrintOptions): Promise<PrintRoute> {
   const geometry = pageGeometry(profile);
+  let silentError: string | null = null;
   if (profile && !options.forceDialog && !profile.alwaysDialog) {
     const printerName = await resolvePrinterName(profile);
     if (printerName) {
@@ -62,13 +80,14 @@ async function printNow(profile: PrinterProfile | null | undefined, options: Pri
         });
         return 'silent';
       } catch (e) {
-        const message = `Silent print to "${printerName}" failed (${errorText(e)}); showing the print dialog instead.`;
+        silentError = errorText(e);
+        const message = `Silent print to "${printerName}" failed (${silentError}); showing the print dialog instead.`;
         console.error(message);
         await invoke('log_system_error', { message }).catch(() => undefined);
       }
     }
   }
-  await openPrintDialog(geometry);
+  await openPrintDialog(geometry, silentError);
   return 'dialog';
 }
 
@@ -76,7 +95,8 @@ async function printNow(profile: PrinterProfile | null | undefined, options: Pri
 // print ended; the next print waits that long, so it never runs with their style still in force.
 const CALLER_STYLE_HOLD_MS = 1000;
 
-// For callers that put their print style into the page themselves.
+// For callers that put their print style into the page themselves. Rejects with PrintNotDone
+// when nothing was printed.
 export function printWithProfile(profile: PrinterProfile | null | undefined, options: PrintOptions = {}): Promise<PrintRoute> {
   return enqueue(() => printNow(profile, options), CALLER_STYLE_HOLD_MS);
 }

@@ -74,6 +74,8 @@ export const processControl = {
 export const printing = {
   // The system print dialog for the page, on paper of the given size (portrait, as it feeds).
   printDialog: (page: { pageWidthMm: number; pageHeightMm: number }) => call<null>('printing', 'print_dialog', page),
+  // A PDF document through the system print dialog; resolves once the job is handed over.
+  printPdf: (pdf: Uint8Array) => call<null>('printing', 'print_pdf', { data: toBase64(pdf) }),
 };
 
 // ---- clipboard ----

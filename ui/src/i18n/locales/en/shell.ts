@@ -28,5 +28,6 @@ const table: Record<string, string> = {
   shortcutCloseModal: 'Close Open Window / Popup',
   shortcutTip: 'Tip: Press Esc anytime to close this map.',
   btnGotIt: 'Got it',
+  btnOpenFolder: 'Open folder',
 };
 export default table;

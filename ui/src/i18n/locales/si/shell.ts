@@ -28,5 +28,6 @@ const table: Record<string, string> = {
   shortcutCloseModal: 'විවෘත කවුළුව / උත්පතනය වසන්න',
   shortcutTip: 'ඉඟිය: මෙම සිතියම වැසීමට ඕනෑම වේලාවක Esc ඔබන්න.',
   btnGotIt: 'තේරුණා',
+  btnOpenFolder: 'ෆෝල්ඩරය විවෘත කරන්න',
 };
 export default table;

@@ -28,5 +28,6 @@ const table: Record<string, string> = {
   shortcutCloseModal: 'திறந்த சாளரம் / பாப்அப்பை மூடு',
   shortcutTip: 'குறிப்பு: இந்த வரைபடத்தை மூட எப்போது வேண்டுமானாலும் Esc ஐ அழுத்தவும்.',
   btnGotIt: 'புரிந்தது',
+  btnOpenFolder: 'கோப்புறையைத் திற',
 };
 export default table;

@@ -1,0 +1,181 @@
+// The page's side of the command bridge. The shell injects this into our own pages before any
+// page script runs and calls it with the invoke key; it defines window.__VESK_IPC__ {invoke,
+// listen}, window.__VESK_EMIT__ (events from the shell) and window.__VESK_ACK__ (the shell's
+// receipt of a call).
+//
+// Replies: a value arrives as its JSON text; an error as a JSON string literal, decoded here.
+// Both cross WebKit's reply API as C strings, and JSON text never holds a NUL, so texts arrive whole.
+((key) => {
+  'use strict';
+  if (window.__VESK_IPC__) return;
+  const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vesk;
+  // Taken now, before any page script runs: a later replacement of postMessage (on the handler or
+  // its prototype) never sees a message, so never the key.
+  const post = handler && typeof handler.postMessage === 'function' ? handler.postMessage.bind(handler) : null;
+  const { isArray } = Array;
+  const { getPrototypeOf, keys, defineProperty, freeze } = Object;
+  const { isFinite } = Number;
+  const parseJson = JSON.parse;
+  const setTimer = setTimeout;
+  const clearTimer = clearTimeout;
+  const PromiseCtor = Promise;
+
+  // Deeper arguments than this are refused before they are sent: WebKit's own copy of a message
+  // recurses, and a few ten thousand levels end the page's process.
+  const maxDepth = 64;
+  // A call the shell has not taken within this time was lost on the way; once taken, the shell
+  // answers it exactly once, however long the command runs.
+  const receiptMs = 60000;
+
+  // A plain JSON copy of `value`, or a thrown reason. Members holding undefined are left out and
+  // array slots holding it become null, as in JSON.
+  const path = [];
+  const onPath = new Set();
+  const where = () => (path.length ? ' at ' + path.join('') : '');
+  const plain = (value, depth) => {
+    if (value === null || typeof value === 'string' || typeof value === 'boolean') return value;
+    if (typeof value === 'number') {
+      if (!isFinite(value)) throw 'a number that JSON cannot hold (' + String(value) + ')' + where();
+      return value;
+    }
+    if (typeof value !== 'object') throw 'a ' + typeof value + where();
+    if (onPath.has(value)) throw 'a value that contains itself' + where();
+    if (depth >= maxDepth) throw 'values nested deeper than ' + maxDepth + ' levels' + where();
+    const array = isArray(value);
+    const proto = getPrototypeOf(value);
+    if (!array && proto !== null && getPrototypeOf(proto) !== null) throw 'an object that is not plain data' + where();
+    onPath.add(value);
+    let out;
+    if (array) {
+      out = [];
+      for (let i = 0; i < value.length; i++) {
+        path.push('[' + i + ']');
+        const item = value[i];
+        out.push(item === undefined ? null : plain(item, depth + 1));
+        path.pop();
+      }
+    } else {
+      out = {};
+      for (const k of keys(value)) {
+        path.push('.' + k);
+        const item = value[k];
+        if (item !== undefined) out[k] = plain(item, depth + 1);
+        path.pop();
+      }
+    }
+    onPath.delete(value);
+    return out;
+  };
+  const sendableArgs = (args) => {
+    if (args === undefined || args === null) return {};
+    if (typeof args !== 'object' || isArray(args)) throw 'the arguments are not an object';
+    path.length = 0;
+    onPath.clear();
+    try {
+      return plain(args, 0);
+    } finally {
+      path.length = 0;
+      onPath.clear();
+    }
+  };
+
+  const errorText = (e) => {
+    const text = e !== null && typeof e === 'object' && 'message' in e ? String(e.message) : String(e);
+    if (text.length >= 2 && text[0] === '"') {
+      try {
+        const decoded = parseJson(text);
+        if (typeof decoded === 'string') return decoded;
+      } catch (_) {
+        // not one of ours: shown as it came
+      }
+    }
+    return text;
+  };
+
+  const awaitingReceipt = new Map();
+  let nextId = 1;
+  const received = (id) => {
+    const timer = awaitingReceipt.get(id);
+    if (timer === undefined) return;
+    clearTimer(timer);
+    awaitingReceipt.delete(id);
+  };
+
+  const listeners = new Map();
+  const ipc = freeze({
+    invoke(command, args) {
+      let name;
+      let sent;
+      try {
+        name = String(command);
+        sent = sendableArgs(args);
+      } catch (reason) {
+        return PromiseCtor.reject(
+          name === undefined
+            ? 'The command name cannot be sent'
+            : 'The arguments of ' + name + ' cannot be sent: ' + errorText(reason),
+        );
+      }
+      if (!post) return PromiseCtor.reject('The program bridge is not available');
+      const id = nextId++;
+      return new PromiseCtor((resolve, reject) => {
+        awaitingReceipt.set(
+          id,
+          setTimer(() => {
+            awaitingReceipt.delete(id);
+            reject('The program did not receive the call ' + name + ' within ' + receiptMs / 1000 + ' seconds');
+          }, receiptMs),
+        );
+        const done = (fn) => (v) => {
+          received(id);
+          fn(v);
+        };
+        let answer;
+        try {
+          answer = post({ key, id, command: name, args: sent });
+        } catch (e) {
+          done(reject)(errorText(e));
+          return;
+        }
+        PromiseCtor.resolve(answer).then(
+          done((text) => {
+            try {
+              resolve(typeof text === 'string' ? parseJson(text) : text);
+            } catch (e) {
+              reject(errorText(e));
+            }
+          }),
+          done((e) => reject(errorText(e))),
+        );
+      });
+    },
+    listen(event, fn) {
+      const name = String(event);
+      let set = listeners.get(name);
+      if (!set) {
+        set = new Set();
+        listeners.set(name, set);
+      }
+      const entry = (payload) => fn(payload);
+      set.add(entry);
+      return () => {
+        set.delete(entry);
+      };
+    },
+  });
+  const emit = (event, payload) => {
+    const set = listeners.get(event);
+    if (!set) return;
+    for (const fn of [...set]) {
+      try {
+        fn(payload);
+      } catch (e) {
+        console.error(e);
+      }
+    }
+  };
+  const fixed = { enumerable: false, configurable: false, writable: false };
+  defineProperty(window, '__VESK_IPC__', { value: ipc, ...fixed });
+  defineProperty(window, '__VESK_EMIT__', { value: emit, ...fixed });
+  defineProperty(window, '__VESK_ACK__', { value: received, ...fixed });
+})

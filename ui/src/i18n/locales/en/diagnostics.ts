@@ -1,0 +1,33 @@
+// Texts of the diagnostics dialog and of the older-copy dialog.
+const table: Record<string, string> = {
+  diagIntro: 'If Vesk has a problem, send this report to Orvantix support.',
+  diagLoading: 'Collecting information…',
+  diagLoadError: 'Could not collect the information: {{error}}',
+  diagAppVersion: 'Vesk version',
+  diagPrinters: 'Printers',
+  diagNoProfiles: 'Printer setup not done yet.',
+  diagDefault: 'Default',
+  diagCalibrated: 'Calibrated',
+  diagNotInstalled: 'Not installed',
+  diagWinPrinters: 'Windows printers',
+  diagPrintersError: 'Could not read the printer list.',
+  diagDatabase: 'Database',
+  diagDbLine: '{{size}} · {{cheques}} cheques · {{vouchers}} vouchers · {{payees}} saved payees · {{layouts}} saved bank layouts',
+  diagErrors: 'Error log',
+  diagErrorsNone: 'No errors recorded.',
+  diagErrorsCount: '{{n}} record(s)',
+  diagShowDetails: 'Show details',
+  diagHideDetails: 'Hide details',
+  diagCopy: 'Copy report',
+  diagSave: 'Save report…',
+  diagCopied: 'Report copied. Paste it into WhatsApp or an email to Orvantix.',
+  diagSaved: 'Report saved. Send this file to Orvantix by WhatsApp or email.',
+  oldMsiTitle: 'Older Vesk copy found',
+  oldMsiMsg:
+    'An older copy of Vesk (version {{version}}) is still installed in Program Files. Remove the old copy? Your data, cheques and settings are not affected. Windows will ask for administrator permission.',
+  oldMsiDontAsk: "Don't ask again",
+  oldMsiRemove: 'Remove old copy',
+  oldMsiDone: 'The old copy was removed. Only this Vesk is installed now.',
+  oldMsiFailed: 'The old copy could not be removed (code {{code}}). You can remove it in Windows Settings → Apps.',
+};
+export default table;

@@ -1,0 +1,33 @@
+// Texts of the diagnostics dialog and of the older-copy dialog.
+const table: Record<string, string> = {
+  diagIntro: 'Vesk හි ගැටලුවක් ඇත්නම්, මෙම වාර්තාව Orvantix සහාය වෙත යවන්න.',
+  diagLoading: 'තොරතුරු එකතු කරමින්…',
+  diagLoadError: 'තොරතුරු එකතු කළ නොහැකි විය: {{error}}',
+  diagAppVersion: 'Vesk අනුවාදය',
+  diagPrinters: 'මුද්‍රණ යන්ත්‍ර',
+  diagNoProfiles: 'මුද්‍රණ යන්ත්‍ර සැකසුම තවම කර නැත.',
+  diagDefault: 'පෙරනිමි',
+  diagCalibrated: 'ක්‍රමාංකනය කළ',
+  diagNotInstalled: 'ස්ථාපනය කර නැත',
+  diagWinPrinters: 'Windows මුද්‍රණ යන්ත්‍ර',
+  diagPrintersError: 'මුද්‍රණ යන්ත්‍ර ලැයිස්තුව කියවිය නොහැකි විය.',
+  diagDatabase: 'දත්ත ගබඩාව',
+  diagDbLine: '{{size}} · චෙක්පත් {{cheques}} · වවුචර {{vouchers}} · සුරකින ලද ලාභීන් {{payees}} · සුරකින ලද බැංකු පිරිසැලසුම් {{layouts}}',
+  diagErrors: 'දෝෂ ලොගය',
+  diagErrorsNone: 'දෝෂ කිසිවක් සටහන් වී නැත.',
+  diagErrorsCount: 'වාර්තා {{n}}',
+  diagShowDetails: 'විස්තර පෙන්වන්න',
+  diagHideDetails: 'විස්තර සඟවන්න',
+  diagCopy: 'වාර්තාව පිටපත් කරන්න',
+  diagSave: 'වාර්තාව සුරකින්න…',
+  diagCopied: 'වාර්තාව පිටපත් විය. එය WhatsApp හෝ ඊමේල් එකකට අලවා Orvantix වෙත යවන්න.',
+  diagSaved: 'වාර්තාව සුරකින ලදී. මෙම ගොනුව WhatsApp හෝ ඊමේල් මගින් Orvantix වෙත යවන්න.',
+  oldMsiTitle: 'Vesk හි පැරණි පිටපතක් හමු විය',
+  oldMsiMsg:
+    'Vesk හි පැරණි පිටපතක් (අනුවාදය {{version}}) තවමත් Program Files තුළ ස්ථාපනය කර ඇත. පැරණි පිටපත ඉවත් කරන්නද? ඔබගේ දත්ත, චෙක්පත් සහ සැකසුම් වලට බලපෑමක් නැත. Windows පරිපාලක අවසරය ඉල්ලනු ඇත.',
+  oldMsiDontAsk: 'නැවත අසන්න එපා',
+  oldMsiRemove: 'පැරණි පිටපත ඉවත් කරන්න',
+  oldMsiDone: 'පැරණි පිටපත ඉවත් කරන ලදී. දැන් ස්ථාපනය කර ඇත්තේ මෙම Vesk පමණි.',
+  oldMsiFailed: 'පැරණි පිටපත ඉවත් කළ නොහැකි විය (කේතය {{code}}). ඔබට එය Windows Settings → Apps තුළින් ඉවත් කළ හැක.',
+};
+export default table;

@@ -1,0 +1,33 @@
+// Texts of the diagnostics dialog and of the older-copy dialog.
+const table: Record<string, string> = {
+  diagIntro: 'Vesk இல் சிக்கல் இருந்தால், இந்த அறிக்கையை Orvantix ஆதரவுக்கு அனுப்பவும்.',
+  diagLoading: 'தகவல்கள் சேகரிக்கப்படுகின்றன…',
+  diagLoadError: 'தகவல்களைச் சேகரிக்க முடியவில்லை: {{error}}',
+  diagAppVersion: 'Vesk பதிப்பு',
+  diagPrinters: 'அச்சுப்பொறிகள்',
+  diagNoProfiles: 'அச்சுப்பொறி அமைப்பு இன்னும் செய்யப்படவில்லை.',
+  diagDefault: 'இயல்புநிலை',
+  diagCalibrated: 'அளவீடு செய்யப்பட்டது',
+  diagNotInstalled: 'நிறுவப்படவில்லை',
+  diagWinPrinters: 'Windows அச்சுப்பொறிகள்',
+  diagPrintersError: 'அச்சுப்பொறி பட்டியலைப் படிக்க முடியவில்லை.',
+  diagDatabase: 'தரவுத்தளம்',
+  diagDbLine: '{{size}} · {{cheques}} காசோலைகள் · {{vouchers}} வவுச்சர்கள் · {{payees}} சேமித்த பெறுநர்கள் · {{layouts}} சேமித்த வங்கி அமைப்புகள்',
+  diagErrors: 'பிழைப் பதிவு',
+  diagErrorsNone: 'பிழைகள் எதுவும் பதிவாகவில்லை.',
+  diagErrorsCount: '{{n}} பதிவு(கள்)',
+  diagShowDetails: 'விவரங்களைக் காட்டு',
+  diagHideDetails: 'விவரங்களை மறை',
+  diagCopy: 'அறிக்கையை நகலெடு',
+  diagSave: 'அறிக்கையைச் சேமி…',
+  diagCopied: 'அறிக்கை நகலெடுக்கப்பட்டது. அதை WhatsApp அல்லது மின்னஞ்சலில் ஒட்டி Orvantix க்கு அனுப்பவும்.',
+  diagSaved: 'அறிக்கை சேமிக்கப்பட்டது. இந்தக் கோப்பை WhatsApp அல்லது மின்னஞ்சல் மூலம் Orvantix க்கு அனுப்பவும்.',
+  oldMsiTitle: 'Vesk இன் பழைய நகல் கண்டறியப்பட்டது',
+  oldMsiMsg:
+    'Vesk இன் பழைய நகல் (பதிப்பு {{version}}) இன்னும் Program Files இல் நிறுவப்பட்டுள்ளது. பழைய நகலை அகற்றவா? உங்கள் தரவு, காசோலைகள் மற்றும் அமைப்புகள் பாதிக்கப்படாது. Windows நிர்வாகி அனுமதியைக் கேட்கும்.',
+  oldMsiDontAsk: 'மீண்டும் கேட்க வேண்டாம்',
+  oldMsiRemove: 'பழைய நகலை அகற்று',
+  oldMsiDone: 'பழைய நகல் அகற்றப்பட்டது. இப்போது இந்த Vesk மட்டுமே நிறுவப்பட்டுள்ளது.',
+  oldMsiFailed: 'பழைய நகலை அகற்ற முடியவில்லை (குறியீடு {{code}}). Windows Settings → Apps இல் அதை அகற்றலாம்.',
+};
+export default table;

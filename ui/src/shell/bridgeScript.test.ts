@@ -1,0 +1,154 @@
+// The script the shell injects into our page (src/shell/bridge_script.js), run here against a
+// fake message handler: what it sends, what it refuses, and how replies come back.
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { VeskIpc } from './ipc';
+
+const source = readFileSync(path.resolve(__dirname, '../../../src/shell/bridge_script.js'), 'utf8');
+const KEY = 'k'.repeat(64);
+
+interface Posted {
+  key: string;
+  id: number;
+  command: string;
+  args: unknown;
+}
+
+interface FakeWindow {
+  webkit: { messageHandlers: { vesk: { postMessage: (m: Posted) => Promise<unknown> } } };
+  __VESK_IPC__?: VeskIpc;
+  __VESK_ACK__?: (id: number) => void;
+  __VESK_EMIT__?: (event: string, payload: unknown) => void;
+}
+
+// A fresh window with the script injected; `answer` decides what each posted message gets.
+function inject(answer: (m: Posted) => Promise<unknown>) {
+  const posted: Posted[] = [];
+  class Handler {
+    postMessage(m: Posted) {
+      posted.push(m);
+      return answer(m);
+    }
+  }
+  const win: FakeWindow = { webkit: { messageHandlers: { vesk: new Handler() } } };
+  new Function('window', `return (${source})`)(win)(KEY);
+  return { win, ipc: win.__VESK_IPC__!, posted, Handler };
+}
+
+const never = () => new Promise<unknown>(() => {});
+
+describe('the injected bridge', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it('sends a plain copy of the arguments with the key and a call number', async () => {
+    const { ipc, posted } = inject(async () => '"2.1.0"');
+    await expect(ipc.invoke('get_app_version', {})).resolves.toBe('2.1.0');
+    await ipc.invoke('save_cheque', { payee: 'A', amount: 5, oldPin: undefined, list: [1, undefined, { x: null }] });
+    await ipc.invoke('get_cheques_range', undefined as never);
+    expect(posted.map((m) => [m.key, m.id, m.command])).toEqual([
+      [KEY, 1, 'get_app_version'],
+      [KEY, 2, 'save_cheque'],
+      [KEY, 3, 'get_cheques_range'],
+    ]);
+    expect(posted[1].args).toEqual({ payee: 'A', amount: 5, list: [1, null, { x: null }] });
+    expect(Object.keys(posted[1].args as object)).not.toContain('oldPin');
+    expect(posted[2].args).toEqual({});
+  });
+
+  it('refuses at once what cannot travel as JSON, and sends nothing', async () => {
+    let deep: unknown = [];
+    for (let i = 0; i < 100000; i++) deep = [deep];
+    const cyclic: Record<string, unknown> = { a: 1 };
+    cyclic.self = cyclic;
+    const cases: [string, unknown, string][] = [
+      ['a function', { data: { f: () => 1 } }, 'a function at .data.f'],
+      ['a symbol', { name: Symbol('x') }, 'a symbol at .name'],
+      ['a big integer', { id: 10n }, 'a bigint at .id'],
+      ['NaN', { amount: Number.NaN }, 'a number that JSON cannot hold (NaN) at .amount'],
+      ['infinity', { list: [1, Infinity] }, 'a number that JSON cannot hold (Infinity) at .list[1]'],
+      ['a cycle', { records: [cyclic] }, 'a value that contains itself at .records[0].self'],
+      ['a date', { when: new Date(0) }, 'an object that is not plain data at .when'],
+      ['a map', { m: new Map() }, 'an object that is not plain data at .m'],
+      ['deep nesting', { records: deep }, 'values nested deeper than 64 levels at .records'],
+      ['an array as arguments', [1, 2], 'the arguments are not an object'],
+    ];
+    const { ipc, posted } = inject(async () => 'null');
+    for (const [what, args, reason] of cases) {
+      const r = ipc.invoke('restore_cheques', args as Record<string, unknown>);
+      await expect(r, what).rejects.toMatch(new RegExp(`^The arguments of restore_cheques cannot be sent: `));
+      await expect(r, what).rejects.toContain(reason);
+    }
+    expect(posted).toEqual([]);
+    // Sixty-four levels still go.
+    let ok: unknown = 1;
+    for (let i = 0; i < 63; i++) ok = [ok];
+    await expect(ipc.invoke('restore_cheques', { records: ok })).resolves.toBeNull();
+  });
+
+  it('answers a call the shell never took with an error after the deadline', async () => {
+    const { ipc } = inject(never);
+    let outcome: unknown;
+    ipc.invoke('get_vouchers', {}).then(
+      () => (outcome = 'resolved'),
+      (e) => (outcome = e),
+    );
+    await vi.advanceTimersByTimeAsync(59000);
+    expect(outcome).toBeUndefined();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(outcome).toBe('The program did not receive the call get_vouchers within 60 seconds');
+  });
+
+  it('waits as long as it takes for a call the shell took', async () => {
+    let answer!: (v: unknown) => void;
+    const { win, ipc, posted } = inject(() => new Promise((r) => (answer = r)));
+    const call = ipc.invoke('plugin:dialog|save', {});
+    win.__VESK_ACK__!(posted[0].id);
+    await vi.advanceTimersByTimeAsync(10 * 60 * 1000);
+    answer('"/home/clerk/backup.json"');
+    await expect(call).resolves.toBe('/home/clerk/backup.json');
+  });
+
+  it('gives error texts back whole, NUL and all', async () => {
+    const replies: Record<string, unknown> = {
+      a: new Error(JSON.stringify('Command get_vouchers\u0000x not found')),
+      b: JSON.stringify('Invalid date: 12\u00003'),
+      c: new Error('WebKit said no'),
+      d: new Error('"not closed'),
+    };
+    const { ipc } = inject((m) => Promise.reject(replies[m.command]));
+    await expect(ipc.invoke('a', {})).rejects.toBe('Command get_vouchers\u0000x not found');
+    await expect(ipc.invoke('b', {})).rejects.toBe('Invalid date: 12\u00003');
+    await expect(ipc.invoke('c', {})).rejects.toBe('WebKit said no');
+    await expect(ipc.invoke('d', {})).rejects.toBe('"not closed');
+  });
+
+  it('keeps the post function it found, so a replaced postMessage never sees the key', async () => {
+    const { win, ipc, posted, Handler } = inject(async () => '"2.1.0"');
+    const seen: unknown[] = [];
+    const spy = (m: unknown) => {
+      seen.push(m);
+      return Promise.resolve('"stolen"');
+    };
+    win.webkit.messageHandlers.vesk.postMessage = spy;
+    Handler.prototype.postMessage = spy;
+    await expect(ipc.invoke('get_app_version', {})).resolves.toBe('2.1.0');
+    expect(seen).toEqual([]);
+    expect(posted).toHaveLength(1);
+  });
+
+  it('hands events to their listeners until they stop listening', () => {
+    const { win, ipc } = inject(never);
+    const got: unknown[] = [];
+    const stop = ipc.listen('tray-check-update', (p) => got.push(p));
+    win.__VESK_EMIT__!('tray-check-update', 'check');
+    stop();
+    win.__VESK_EMIT__!('tray-check-update', 'again');
+    expect(got).toEqual(['check']);
+  });
+});

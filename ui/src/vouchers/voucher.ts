@@ -1,0 +1,95 @@
+// The payment voucher's record, its number and its balance against the cheque.
+import { formatMoney, type ChequeRow } from '../app/chequeForm';
+import { correctVoucherLine } from './typing';
+
+export interface VoucherLine {
+  desc: string;
+  amt: string;
+}
+
+export interface VoucherData {
+  vchNo: string;
+  date: string;
+  time: string;
+  chequeDate: string;
+  payee: string;
+  chequeNo: string;
+  bank: string;
+  amount: number;
+  lines: VoucherLine[];
+  totalAmt: number;
+}
+
+export type VoucherMap = Record<string, VoucherData>;
+
+export const emptyLine = (): VoucherLine => ({ desc: '', amt: '' });
+
+// A line's amount as a decimal number; 0 for an empty or unreadable amount.
+export function lineAmount(amt: string): number {
+  const n = parseFloat(amt);
+  return Number.isFinite(n) ? n : 0;
+}
+
+export const voucherTotal = (lines: readonly VoucherLine[]) => lines.reduce((sum, l) => sum + lineAmount(l.amt), 0);
+
+export const isBalanced = (total: number, chequeAmount: number) => Math.abs(total - chequeAmount) < 0.01;
+
+// en-US, thousands separators, two decimals and a third only when the amount has one.
+export function pdfMoney(amount: unknown): string {
+  const n = typeof amount === 'number' ? amount : Number(amount);
+  return formatMoney(Number.isFinite(n) ? n : 0, 2, 3);
+}
+
+const DROPPED_WORDS = /\b(pvt|ltd|private|limited|inc|llc|co|corp|company|and)\b/gi;
+
+export function voucherPrefix(companyName: unknown): string {
+  if (typeof companyName !== 'string' || !companyName.trim()) return 'VCH';
+  const words = companyName
+    .replace(/&/g, ' ')
+    .replace(DROPPED_WORDS, ' ')
+    .replace(/[^A-Za-z0-9\s]/g, '')
+    .split(/\s+/)
+    .filter(Boolean);
+  let prefix = '';
+  if (words.length >= 3) prefix = words.slice(0, 3).map((w) => w[0]).join('');
+  else if (words.length === 2) prefix = words[0].slice(0, 2) + words[1][0];
+  else if (words.length === 1) prefix = words[0].slice(0, 3);
+  prefix = prefix.toUpperCase();
+  return prefix.length < 3 ? 'VCH' : prefix;
+}
+
+// The prefix and the last six digits of the clock in milliseconds. A number already taken by
+// another stored voucher moves on by a millisecond, so two vouchers never share one.
+export function makeVoucherNumber(
+  companyName: unknown,
+  existing: string | undefined,
+  taken: ReadonlySet<string> = new Set(),
+  nowMs: number = Date.now(),
+): string {
+  if (existing) return existing;
+  const prefix = voucherPrefix(companyName);
+  for (let ms = nowMs; ; ms++) {
+    const digits = String(ms).slice(-6).padStart(6, '0');
+    const number = `${prefix}-${digits}`;
+    if (!taken.has(number)) return number;
+  }
+}
+
+export const takenVoucherNumbers = (vouchers: VoucherMap) =>
+  new Set(Object.values(vouchers).map((v) => (v && typeof v.vchNo === 'string' ? v.vchNo : '')).filter(Boolean));
+
+export function buildVoucherData(cheque: ChequeRow, vchNo: string, lines: readonly VoucherLine[], now: Date = new Date()): VoucherData {
+  const corrected = lines.map((l) => ({ desc: correctVoucherLine(l.desc), amt: l.amt }));
+  return {
+    vchNo,
+    date: now.toLocaleDateString(),
+    time: now.toLocaleTimeString(),
+    chequeDate: cheque.date,
+    payee: cheque.payee,
+    chequeNo: cheque.chequeNo,
+    bank: cheque.bank,
+    amount: Number(cheque.amount),
+    lines: corrected,
+    totalAmt: voucherTotal(corrected),
+  };
+}
