@@ -70,8 +70,8 @@ describe('the reports dialog', () => {
   test('Alt+R opens it on today, and Escape closes it; the button opens it again', async () => {
     await app.execute("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'r', altKey: true, bubbles: true }))");
     await waitFor(async () => (await dialogText()).includes('Cheque & Payee Management'), { what: 'the dialog after Alt+R' });
-    const dates = await run("return [...document.querySelectorAll('.reports-modal .rpt-date input')].map((i) => i.value)");
-    assert.equal(dates.length, 2);
+    const dates = await run("return [...document.querySelectorAll('.reports-modal .rpt-date .custom-datepicker-value')].map((v) => v.textContent)");
+    assert.deepEqual(dates, [today(), today()]);
     await waitFor(async () => (await rowOf('000201')) !== null, { what: "today's rows" });
     await app.execute("window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }))");
     await waitFor(async () => (await dialogText()) === '', { what: 'the dialog to close' });
