@@ -1,6 +1,5 @@
 // The dialogs of features this version does not have yet: each says so and changes nothing.
-import type { ReportsModalProps, SimpleDialogProps } from './dialogs';
+import type { SimpleDialogProps } from './dialogs';
 import UnavailableDialog from './UnavailableDialog';
 
-export const ReportsPlaceholder = ({ t, onClose }: ReportsModalProps) => <UnavailableDialog t={t} name={t('btnFullReport')} onClose={onClose} />;
 export const UserGuidePlaceholder = ({ t, onClose }: SimpleDialogProps) => <UnavailableDialog t={t} name={t('userGuideLink')} onClose={onClose} />;
