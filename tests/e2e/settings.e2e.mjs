@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 
 import { startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
+import { useTestQueue } from './test_queue_setup.mjs';
 
 const BANK = 'Sampath Bank';
 const near = (actual, expected, what, tolerance = 0.5) =>
@@ -54,28 +55,7 @@ describe('the settings dialog', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { extraEnv: printer.env });
-    const profiles = {
-      version: 1,
-      defaultId: 'e2e',
-      notice: '',
-      layoutBase: null,
-      profiles: [
-        { id: 'e2e', name: 'Test queue', printerName: printer.queue, feedMode: 'side', paper: 'cheque-legacy', alwaysDialog: false, migrated: false, calibration: {} },
-      ],
-    };
-    for (const [key, v] of Object.entries({
-      printer_profiles: JSON.stringify(profiles),
-      bank_cheque_numbers: JSON.stringify({ [BANK]: '000500' }),
-      default_bank: BANK,
-      cheque_reminders_enabled: '0',
-    })) {
-      assert.deepEqual(await app.invoke('save_app_setting', { key, value: v }), { ok: null });
-    }
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
+    await useTestQueue(app, printer, { bank_cheque_numbers: JSON.stringify({ [BANK]: '000500' }), default_bank: BANK });
   });
   after(async () => {
     await app?.stop();

@@ -8,6 +8,7 @@ import path from 'node:path';
 
 import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
+import { useTestQueue } from './test_queue_setup.mjs';
 
 const BANK = 'HNB';
 const PIN = '246810';
@@ -52,18 +53,6 @@ describe('backups from the settings dialog', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { extraEnv: printer.env });
-    const profiles = {
-      version: 1,
-      defaultId: 'e2e',
-      notice: '',
-      layoutBase: null,
-      profiles: [
-        { id: 'e2e', name: 'Test queue', printerName: printer.queue, feedMode: 'side', paper: 'cheque-legacy', alwaysDialog: false, migrated: false, calibration: {} },
-      ],
-    };
-    for (const [key, v] of Object.entries({ printer_profiles: JSON.stringify(profiles), default_bank: BANK, cheque_reminders_enabled: '0' })) {
-      assert.deepEqual(await app.invoke('save_app_setting', { key, value: v }), { ok: null });
-    }
     for (const [payee, chequeNo, amount] of [['Nimal Perera', '100001', 1500], ['Kamal Silva', '100002', 2750.5]]) {
       const saved = await app.invoke('save_cheque', { issueDate: '2026-12-18', payee, bank: BANK, chequeNo, amount });
       assert.deepEqual(saved, { ok: null });
@@ -71,11 +60,7 @@ describe('backups from the settings dialog', () => {
     assert.ok((await app.invoke('set_master_pin', { newPin: PIN, oldPin: null })).ok !== undefined);
     backups = (await app.invoke('ensure_backup_dir', {})).ok;
     assert.ok(backups, 'the backup folder');
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
+    await useTestQueue(app, printer, { default_bank: BANK });
   });
   after(async () => {
     await app?.stop();
