@@ -65,6 +65,11 @@ describe('the settings dialog', () => {
 
   test('a payee moved 5 mm and saved prints 5 mm further on the next cheque', async () => {
     const before = wordOf(await printChequeFromForm('kamal silva'), 'Kamal');
+    // The next number is stored after the print; the dialog must read it, not the one before.
+    await waitFor(async () => JSON.parse((await app.invoke('get_app_setting', { key: 'bank_cheque_numbers', defaultVal: '{}' })).ok)[BANK] === '000501', {
+      what: 'the next cheque number stored',
+    });
+    await waitFor(async () => (await value('field-cheque-no')) === '000501', { what: 'the next cheque number in the form' });
 
     await openSettings();
     const shown = await app.execute(`${SET_INPUT}
