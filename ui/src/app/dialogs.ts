@@ -48,7 +48,7 @@ const loadReports = () => import('./placeholderDialogs').then((m) => ({ default:
 
 export const SettingsModal = lazy(loadSettings);
 export const ReportsModal = lazy(loadReports);
-export const UserGuideModal = lazy(() => import('./placeholderDialogs').then((m) => ({ default: m.UserGuidePlaceholder })));
+export const UserGuideModal = lazy(() => import('../guide/UserGuideModal'));
 export const DiagnosticsModal = lazy(() => import('../diagnostics/DiagnosticsModal'));
 
 export const IDLE_FALLBACK_MS = 1500;
