@@ -111,6 +111,4 @@ export default {
   updateDownloadInterruptedMsg: 'The update download was interrupted. Please try again.',
   updateInstallFailedMsg: 'The update could not be installed. Please try again later or contact Orvantix support.',
 
-  dialogUnavailableTitle: 'Not available yet',
-  dialogUnavailableMsg: '{{name}} is not available in this version yet. Nothing was changed.',
 } satisfies Record<string, string>;

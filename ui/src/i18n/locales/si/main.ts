@@ -111,6 +111,4 @@ export default {
   updateDownloadInterruptedMsg: 'යාවත්කාලීනය බාගත කිරීම බාධා විය. කරුණාකර නැවත උත්සාහ කරන්න.',
   updateInstallFailedMsg: 'යාවත්කාලීනය ස්ථාපනය කළ නොහැකි විය. පසුව නැවත උත්සාහ කරන්න, නැතහොත් Orvantix සහාය අමතන්න.',
 
-  dialogUnavailableTitle: 'තවම ලබා ගත නොහැක',
-  dialogUnavailableMsg: '{{name}} මෙම අනුවාදයේ තවම ලබා ගත නොහැක. කිසිවක් වෙනස් නොකෙරිණි.',
 } satisfies Record<string, string>;

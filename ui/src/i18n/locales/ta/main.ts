@@ -111,6 +111,4 @@ export default {
   updateDownloadInterruptedMsg: 'புதுப்பிப்புப் பதிவிறக்கம் தடைபட்டது. மீண்டும் முயற்சிக்கவும்.',
   updateInstallFailedMsg: 'புதுப்பிப்பை நிறுவ முடியவில்லை. பின்னர் மீண்டும் முயற்சிக்கவும் அல்லது Orvantix ஆதரவைத் தொடர்பு கொள்ளவும்.',
 
-  dialogUnavailableTitle: 'இன்னும் கிடைக்கவில்லை',
-  dialogUnavailableMsg: '{{name}} இந்தப் பதிப்பில் இன்னும் கிடைக்கவில்லை. எதுவும் மாற்றப்படவில்லை.',
 } satisfies Record<string, string>;
