@@ -32,7 +32,14 @@ describe('the settings dialog', () => {
   const printChequeFromForm = async (payee) => {
     await app.execute(`${SET_INPUT} setInput(document.getElementById('field-amount'), '2500'); setInput(document.getElementById('field-payee'), arguments[0]);`, payee);
     const jobsBefore = await printer.completedJobs();
-    await app.execute("document.getElementById('print-cheque-btn').click()");
+    // The previous print holds its lock a little longer than its form reset: ask until it answers.
+    await waitFor(
+      () => app.execute(`
+        const confirm = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Confirm & Print');
+        if (!confirm) document.getElementById('print-cheque-btn').click();
+        return !!confirm;`),
+      { what: 'the print confirmation' },
+    );
     await clickButton('Confirm & Print', 'the confirmation');
     await printer.waitForJobs(jobsBefore + 1, 30000);
     await waitFor(async () => (await value('field-payee')) === '', { what: 'the form reset after printing' });
