@@ -1,39 +1,24 @@
 // The register and printer commands through the dispatcher, as the page calls them.
 #include <gtest/gtest.h>
 
-#include <future>
 #include <memory>
 #include <regex>
 #include <tuple>
 
 #include "cheques/register.h"
-#include "commands/invoke.h"
 #include "db/temp_db.h"
 #include "platform/printers.h"
 #include "shell/bridge.h"
+#include "support/call_command.h"
 
 namespace vesk {
 namespace {
 
+using testing::answer_value;
+using testing::call_command;
 using testing::RegisteredState;
 
-// Inline commands answer before invoke_handler returns, tasks later from a worker.
-CommandResult call(const std::string& name, const Json& args = Json::object()) {
-  auto answer = std::make_shared<std::promise<CommandResult>>();
-  auto got = answer->get_future();
-  EXPECT_TRUE(invoke_handler(name, args, [answer](CommandResult r) { answer->set_value(std::move(r)); }));
-  if (got.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return make_error("<no answer>");
-  return got.get();
-}
-
-// The value the page reads: a written answer's text parsed, any other answer as it is.
-Json answer_of(const CommandResult& r) {
-  if (!r.ok()) return "<error: " + r.error() + ">";
-  const char* written = written_answer_text(r.value());
-  return written ? Json::parse(written) : r.value();
-}
-
-std::string error_of(const CommandResult& r) { return r.ok() ? "<ok: " + answer_of(r).dump() + ">" : r.error(); }
+std::string error_of(const CommandResult& r) { return r.ok() ? "<ok: " + testing::answer_text(r) + ">" : r.error(); }
 
 Json cheque(const char* bank, const char* no, double amount = 1500.5) {
   return {{"issueDate", "2025-03-10"}, {"payee", " Nimal "}, {"bank", bank}, {"chequeNo", no}, {"amount", amount}};
@@ -41,13 +26,13 @@ Json cheque(const char* bank, const char* no, double amount = 1500.5) {
 
 TEST(ChequeCommands, SaveFindListAndCancelThroughTheDispatcher) {
   RegisteredState s;
-  ASSERT_TRUE(call("save_cheque", cheque("BOC", "000101")).value().is_null());
-  ASSERT_TRUE(call("save_cheque", cheque("HNB", "N/A", 20)).value().is_null());
-  EXPECT_EQ(error_of(call("save_cheque", cheque(" boc ", "000101"))),
+  ASSERT_TRUE(call_command("save_cheque", cheque("BOC", "000101")).value().is_null());
+  ASSERT_TRUE(call_command("save_cheque", cheque("HNB", "N/A", 20)).value().is_null());
+  EXPECT_EQ(error_of(call_command("save_cheque", cheque(" boc ", "000101"))),
             "This cheque number (000101) has already been printed for boc.");
-  EXPECT_EQ(call("get_cheque_count").value(), 2);
+  EXPECT_EQ(call_command("get_cheque_count").value(), 2);
 
-  auto found = call("find_cheque_no", {{"bank", "boc"}, {"chequeNo", "000101"}});
+  auto found = call_command("find_cheque_no", {{"bank", "boc"}, {"chequeNo", "000101"}});
   ASSERT_TRUE(found.ok()) << found.error();
   EXPECT_EQ(found.value()["payee"], "Nimal");
   EXPECT_EQ(found.value()["chequeNo"], "000101");
@@ -64,25 +49,25 @@ TEST(ChequeCommands, SaveFindListAndCancelThroughTheDispatcher) {
   EXPECT_EQ(keys, (std::vector<std::string>{"id", "date", "payee", "bank", "chequeNo", "amount", "isCancelled", "createdAt"}));
 
   const int64_t id = found.value()["id"].get<int64_t>();
-  ASSERT_TRUE(call("update_cheque_status", {{"id", id}, {"isCancelled", true}}).value().is_null());
-  EXPECT_TRUE(call("find_cheque_no", {{"bank", "BOC"}, {"chequeNo", "000101"}}).value().is_null());
+  ASSERT_TRUE(call_command("update_cheque_status", {{"id", id}, {"isCancelled", true}}).value().is_null());
+  EXPECT_TRUE(call_command("find_cheque_no", {{"bank", "BOC"}, {"chequeNo", "000101"}}).value().is_null());
 
-  auto all = answer_of(call("get_cheques"));
+  auto all = answer_value(call_command("get_cheques"));
   ASSERT_EQ(all.size(), 2u) << all;
   EXPECT_EQ(all[0]["bank"], "HNB");
   EXPECT_EQ(all[1]["isCancelled"], true);
 
-  EXPECT_EQ(answer_of(call("get_cheques_range", {{"from", nullptr}})), all);
-  EXPECT_EQ(call("get_history_banks").value(), (Json{"HNB", "BOC"}));
-  EXPECT_EQ(call("get_history_payees").value(), (Json{"Nimal"}));
-  auto due = answer_of(call("get_due_cheques", {{"from", "2025-03-01"}, {"to", "2025-03-31"}}));
+  EXPECT_EQ(answer_value(call_command("get_cheques_range", {{"from", nullptr}})), all);
+  EXPECT_EQ(call_command("get_history_banks").value(), (Json{"HNB", "BOC"}));
+  EXPECT_EQ(call_command("get_history_payees").value(), (Json{"Nimal"}));
+  auto due = answer_value(call_command("get_due_cheques", {{"from", "2025-03-01"}, {"to", "2025-03-31"}}));
   ASSERT_EQ(due.size(), 1u) << due;  // the cancelled one is not due
   EXPECT_EQ(due[0]["bank"], "HNB");
 
-  EXPECT_EQ(answer_of(call("get_payee_bank_stats")).size(), 2u);
+  EXPECT_EQ(answer_value(call_command("get_payee_bank_stats")).size(), 2u);
 
-  ASSERT_TRUE(call("add_saved_payee", {{"name", " Kamal "}}).value().is_null());
-  EXPECT_EQ(call("get_saved_payees").value(), (Json{"Kamal"}));
+  ASSERT_TRUE(call_command("add_saved_payee", {{"name", " Kamal "}}).value().is_null());
+  EXPECT_EQ(call_command("get_saved_payees").value(), (Json{"Kamal"}));
 }
 
 // The lists arrive written; their texts are the bridge's texts of the trees the register gives.
@@ -92,7 +77,7 @@ TEST(ChequeCommands, ListAnswersAreTheTextsOfTheirTrees) {
            {"BOC", "1", "say \"hi\"\t\\", 1500.5}, {"HNB", "2", "\u0DC1\u0DCA \x01", 1e15}, {"BOC", "n/a", "x", 0.1}}) {
     Json c = cheque(bank, no, amount);
     c["payee"] = payee;
-    ASSERT_TRUE(call("save_cheque", c).ok());
+    ASSERT_TRUE(call_command("save_cheque", c).ok());
   }
   Result<std::vector<ChequeRow>> all = make_error(""), march = make_error(""), due = make_error("");
   Result<std::vector<PayeeBankStat>> stats = make_error("");
@@ -117,24 +102,24 @@ TEST(ChequeCommands, ListAnswersAreTheTextsOfTheirTrees) {
            {"get_due_cheques", {{"from", "2025-03-01"}, {"to", "2025-03-31"}}, json_text(serialize_cheque_rows(due.value()))},
            {"get_payee_bank_stats", Json::object(), json_text(serialize_payee_bank_stats(stats.value()))},
        }) {
-    auto r = call(c.command, c.args);
+    auto r = call_command(c.command, c.args);
     ASSERT_TRUE(r.ok()) << c.command << ": " << r.error();
     const char* written = written_answer_text(r.value());
     ASSERT_NE(written, nullptr) << c.command;
     EXPECT_EQ(std::string(written), c.expected) << c.command;
   }
   // Every other answer is a value as before.
-  EXPECT_EQ(written_answer_text(call("get_cheque_count").value()), nullptr);
+  EXPECT_EQ(written_answer_text(call_command("get_cheque_count").value()), nullptr);
 }
 
 TEST(ChequeCommands, ChecksThatNeedNoDatabaseAnswerBeforeTheLock) {
   RegisteredState s;
   s.state->db.mark_unusable();
-  EXPECT_EQ(error_of(call("save_cheque", cheque("  ", "1"))), "Bank selection is required.");
-  EXPECT_EQ(error_of(call("add_saved_payee", {{"name", "\t"}})), "Payee name is required.");
-  EXPECT_EQ(error_of(call("get_due_cheques", {{"from", ""}, {"to", "2025-01-01"}})), "Dates required");
-  EXPECT_EQ(error_of(call("get_cheques_range", {{"from", "2025-1-01"}})), "Invalid date: 2025-1-01");
-  EXPECT_EQ(error_of(call("get_cheques_range", {{"from", "2025-01-01"}, {"to", "x"}})), "Invalid date: x");
+  EXPECT_EQ(error_of(call_command("save_cheque", cheque("  ", "1"))), "Bank selection is required.");
+  EXPECT_EQ(error_of(call_command("add_saved_payee", {{"name", "\t"}})), "Payee name is required.");
+  EXPECT_EQ(error_of(call_command("get_due_cheques", {{"from", ""}, {"to", "2025-01-01"}})), "Dates required");
+  EXPECT_EQ(error_of(call_command("get_cheques_range", {{"from", "2025-1-01"}})), "Invalid date: 2025-1-01");
+  EXPECT_EQ(error_of(call_command("get_cheques_range", {{"from", "2025-01-01"}, {"to", "x"}})), "Invalid date: x");
 
   for (const auto& [name, args] : std::vector<std::pair<std::string, Json>>{
            {"save_cheque", cheque("BOC", "1")},
@@ -150,7 +135,7 @@ TEST(ChequeCommands, ChecksThatNeedNoDatabaseAnswerBeforeTheLock) {
            {"get_history_payees", Json::object()},
            {"get_payee_bank_stats", Json::object()},
        })
-    EXPECT_EQ(error_of(call(name, args)), "Database unavailable") << name;
+    EXPECT_EQ(error_of(call_command(name, args)), "Database unavailable") << name;
 }
 
 TEST(PrinterCommands, ListAndPageSizeThroughTheDispatcher) {
@@ -158,16 +143,16 @@ TEST(PrinterCommands, ListAndPageSizeThroughTheDispatcher) {
     Result<PrinterListing> read_printers() override { return PrinterListing{{"Zebra", "brother", "Canon"}, "Canon"}; }
   };
   set_printer_lister(std::make_shared<Fake>());
-  auto list = call("list_printers");
-  auto prefs = call("open_printer_preferences", {{"printerName", "canon"}});
+  auto list = call_command("list_printers");
+  auto prefs = call_command("open_printer_preferences", {{"printerName", "canon"}});
   set_printer_lister(nullptr);
   EXPECT_EQ(error_of(prefs), "ERR_PRINTER_NOT_FOUND");
   ASSERT_TRUE(list.ok()) << list.error();
   EXPECT_EQ(list.value(), Json::parse(R"([{"name":"Canon","isDefault":true},{"name":"Zebra","isDefault":false},
                                           {"name":"brother","isDefault":false}])"));
-  EXPECT_EQ(call("list_printers").value(), Json::array());
+  EXPECT_EQ(call_command("list_printers").value(), Json::array());
 
-  EXPECT_EQ(error_of(call("print_silent", {{"printerName", "Zebra"}, {"pageWidthMm", 178}, {"pageHeightMm", 0},
+  EXPECT_EQ(error_of(call_command("print_silent", {{"printerName", "Zebra"}, {"pageWidthMm", 178}, {"pageHeightMm", 0},
                                            {"landscape", false}})),
             "ERR_PRINT_BAD_PAGE_SIZE");
 }
