@@ -1,7 +1,10 @@
 #pragma once
 // Trust anchors compiled into the program. A normal build links config/trust/production.cpp;
 // the test binaries link their own definitions with throwaway test keys.
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vesk {
 // Signed remote documents: one Ed25519 public key (64 lower-case hex digits) for the bank and
@@ -20,4 +23,10 @@ std::string vendor_tls_ca_pem();
 std::string updater_public_key();
 // The update manifest address.
 std::string update_endpoint();
+
+// PIN recovery: one key-id byte, then a 32-byte Ed25519 public key; tried in table order.
+using RecoveryKeyRecord = std::array<std::uint8_t, 33>;
+std::vector<RecoveryKeyRecord> recovery_key_records();
+// The 20-character text in front of every signed recovery message; the signing side uses the same.
+std::string recovery_context();
 }

@@ -57,14 +57,32 @@ Result<void> insert_cheque(Db& db, const NewCheque& c, const std::string& create
   return {};
 }
 
+namespace {
+
+// Whether rows with this number are in the unique number index, judged as SQLite judges the
+// index's condition: trim() removes blanks only and lower() folds A-Z only.
+bool number_is_indexed(std::string_view cheque_no) {
+  const auto first = cheque_no.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const auto last = cheque_no.find_last_not_of(' ');
+  return ascii_lower(cheque_no.substr(first, last - first + 1)) != "n/a";
+}
+
+}  // namespace
+
+std::string find_cheque_no_sql(std::string_view cheque_no) {
+  const std::string where =
+      "\n         WHERE lower(trim(bank)) = lower(trim(?1)) AND lower(trim(cheque_no)) = lower(trim(?2))\n"
+      "           AND is_cancelled = 0\n";
+  // The repeated index condition changes no answer (the number already meets it) but lets
+  // SQLite use the partial index instead of reading the whole register.
+  const std::string indexed = "           AND lower(trim(cheque_no)) <> 'n/a' AND trim(cheque_no) <> ''\n";
+  return select_cheques_from("cheques") + where + (number_is_indexed(cheque_no) ? indexed : "") +
+         "         ORDER BY id DESC LIMIT 1";
+}
+
 Result<std::optional<ChequeRow>> find_cheque_no(Db& db, const std::string& bank, const std::string& cheque_no) {
-  auto rows = cached_cheque_query(
-      db,
-      select_cheques_from("cheques") +
-          "\n         WHERE lower(trim(bank)) = lower(trim(?1)) AND lower(trim(cheque_no)) = lower(trim(?2))\n"
-          "           AND is_cancelled = 0\n"
-          "         ORDER BY id DESC LIMIT 1",
-      {bank, cheque_no});
+  auto rows = cached_cheque_query(db, find_cheque_no_sql(cheque_no), {bank, cheque_no});
   if (!rows) return make_error(rows.error());
   if (rows.value().empty()) return std::optional<ChequeRow>();
   return std::optional<ChequeRow>(std::move(rows.value().front()));

@@ -31,6 +31,8 @@ Result<NewCheque> check_new_cheque(const std::string& issue_date, const std::str
 // printed for ...."; the new row's id is not returned.
 Result<void> insert_cheque(Db& db, const NewCheque& cheque, const std::string& created_at);
 
+// The lookup's statement for this number: numbers the unique index holds get its condition.
+std::string find_cheque_no_sql(std::string_view cheque_no);
 Result<std::optional<ChequeRow>> find_cheque_no(Db& db, const std::string& bank,
                                                 const std::string& cheque_no);
 Result<std::vector<std::string>> get_history_banks(Db& db);

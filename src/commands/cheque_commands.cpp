@@ -19,18 +19,13 @@ CommandResult to_reply(Result<T> r, Json (*encode)(const T&)) {
 Json rows_json(const std::vector<ChequeRow>& rows) { return Json(serialize_cheque_rows(rows)); }
 Json texts_json(const std::vector<std::string>& texts) { return Json(texts); }
 
-CommandResult null_reply(const Result<void>& r) {
-  if (!r) return make_error(r.error());
-  return Json(nullptr);
-}
-
 }  // namespace
 
 CommandResult save_cheque(const CommandArgs& args) {
   auto cheque = vesk::check_new_cheque(args.text("issueDate"), args.text("payee"), args.text("bank"),
                                  args.text("chequeNo"), args.number("amount"));
   if (!cheque) return make_error(cheque.error());
-  return with_db([&](Db& db) { return null_reply(vesk::insert_cheque(db, cheque.value(), now_rfc3339())); });
+  return with_db([&](Db& db) { return null_answer(vesk::insert_cheque(db, cheque.value(), now_rfc3339())); });
 }
 
 CommandResult find_cheque_no(const CommandArgs& args) {
@@ -56,7 +51,7 @@ CommandResult get_cheque_count(const CommandArgs&) {
 
 CommandResult update_cheque_status(const CommandArgs& args) {
   return with_db([&](Db& db) {
-    return null_reply(vesk::update_cheque_status(db, args.integer("id"), args.boolean("isCancelled")));
+    return null_answer(vesk::update_cheque_status(db, args.integer("id"), args.boolean("isCancelled")));
   });
 }
 
@@ -67,7 +62,7 @@ CommandResult get_saved_payees(const CommandArgs&) {
 CommandResult add_saved_payee(const CommandArgs& args) {
   auto name = vesk::check_payee_name(args.text("name"));
   if (!name) return make_error(name.error());
-  return with_db([&](Db& db) { return null_reply(vesk::add_saved_payee(db, name.value())); });
+  return with_db([&](Db& db) { return null_answer(vesk::add_saved_payee(db, name.value())); });
 }
 
 CommandResult get_cheques_range(const CommandArgs& args) {

@@ -1,6 +1,5 @@
 #pragma once
-// What command bodies share: reaching AppState, the database lock, and the answer of a command
-// whose feature is not built yet.
+// What command bodies share: reaching AppState, the database lock, and the usual answers.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -20,8 +19,19 @@ Result<std::shared_ptr<AppState>> obtain_app_state();
 // shell has not set one. For task bodies that need the web view or another main-thread service.
 bool post_to_main_thread(std::function<void()> job);
 
-// "Command <name> is not available yet": never a pretend success.
-CommandResult not_available(const CommandArgs& args);
+// null for success, else the error text.
+inline CommandResult null_answer(const Result<void>& r) {
+  if (!r) return make_error(r.error());
+  return Json(nullptr);
+}
+
+// Obtains AppState and runs fn(AppState&) -> CommandResult, for bodies that take the locks themselves.
+template <class Fn>
+CommandResult with_state(Fn&& fn) {
+  auto state = obtain_app_state();
+  if (!state) return make_error(state.error());
+  return std::forward<Fn>(fn)(*state.value());
+}
 
 // Obtains AppState, takes the db lock ("Database unavailable") and runs fn(Db&) -> CommandResult
 // with the lock held; it is released when fn returns.

@@ -77,6 +77,38 @@ Result<nlohmann::json> upsert_voucher(Db& db, const nlohmann::json& vouchers) {
   return left_over;
 }
 
+Result<void> save_voucher(Db& db, int64_t cheque_id, const nlohmann::json& data) {
+  if (!data.is_object()) return make_error("Invalid voucher.");
+  nlohmann::json one = nlohmann::json::object();
+  one[std::to_string(cheque_id)] = data;
+  auto r = upsert_voucher(db, one);
+  if (!r) return make_error(r.error());
+  return {};
+}
+
+Result<nlohmann::json> read_vouchers(Db& db) {
+  auto stmt = db.prepare_cached("SELECT cheque_id, data FROM vouchers");
+  if (!stmt) return make_error(stmt.error());
+  nlohmann::json vouchers = nlohmann::json::object();
+  while (true) {
+    auto row = stmt.value().step();
+    if (!row) return make_error(row.error());
+    if (!row.value()) break;
+    auto id = stmt.value().column_integer(0);
+    if (!id) return make_error(id.error());
+    auto data = stmt.value().column_text(1);
+    if (!data) return make_error(data.error());
+    if (auto parsed = json_or_none(data.value())) vouchers[std::to_string(id.value())] = std::move(*parsed);
+  }
+  return vouchers;
+}
+
+Result<std::vector<std::string>> list_deleted_payees(Db& db) {
+  auto stmt = db.prepare_cached("SELECT name FROM deleted_payees ORDER BY name");
+  if (!stmt) return make_error(stmt.error());
+  return collect_text_column(stmt.value());
+}
+
 Result<int64_t> purge_orphan_vouchers(Db& db) {
   return db_execute_no_params(db, "DELETE FROM vouchers WHERE cheque_id NOT IN (SELECT id FROM cheques)");
 }

@@ -22,6 +22,16 @@ Result<void> add_deleted_payee_row(Db& db, const std::vector<std::string>& names
 // number, or a value that is not an object). Stops at the first database failure.
 Result<nlohmann::json> upsert_voucher(Db& db, const nlohmann::json& vouchers);
 
+// The voucher of one cheque, replacing an earlier one; "Invalid voucher." unless `data` is an object.
+Result<void> save_voucher(Db& db, int64_t cheque_id, const nlohmann::json& data);
+
+// Every stored voucher whose data is valid JSON, keyed by the cheque id as decimal text (in byte
+// order of those names); rows of broken JSON are left out.
+Result<nlohmann::json> read_vouchers(Db& db);
+
+// The deleted payees' names in case-insensitive order.
+Result<std::vector<std::string>> list_deleted_payees(Db& db);
+
 // Removes the vouchers whose cheque no longer exists; the number removed.
 Result<int64_t> purge_orphan_vouchers(Db& db);
 

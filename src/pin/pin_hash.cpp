@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "common/secure_random.h"
 
 namespace vesk {
 
@@ -18,9 +21,8 @@ constexpr std::size_t kHashBytes = 32;
 }  // namespace
 
 Result<std::string> hash_pin(std::string_view pin) {
-  if (sodium_init() < 0) return make_error("random source unavailable");
   std::array<std::uint8_t, kSaltBytes> salt{};
-  randombytes_buf(salt.data(), salt.size());
+  if (auto random = secure_random_bytes(salt); !random) return make_error(random.error());
 
   const std::size_t encoded_len = argon2_encodedlen(kTimeCost, kMemoryKib, kLanes, kSaltBytes, kHashBytes, Argon2_id);
   std::vector<char> encoded(encoded_len);
@@ -29,6 +31,21 @@ Result<std::string> hash_pin(std::string_view pin) {
   sodium_memzero(salt.data(), salt.size());
   if (rc != ARGON2_OK) return make_error(argon2_error_message(rc));
   return std::string(encoded.data());
+}
+
+bool verify_pin_hash(std::string_view phc, std::string_view pin) {
+  argon2_type type;
+  if (phc.starts_with("$argon2id$")) {
+    type = Argon2_id;
+  } else if (phc.starts_with("$argon2i$")) {
+    type = Argon2_i;
+  } else if (phc.starts_with("$argon2d$")) {
+    type = Argon2_d;
+  } else {
+    return false;
+  }
+  const std::string encoded(phc);  // argon2_verify wants a terminated text
+  return argon2_verify(encoded.c_str(), pin.data(), pin.size(), type) == ARGON2_OK;
 }
 
 bool is_valid_pin_format(std::string_view pin) {

@@ -134,6 +134,17 @@ int main(int argc, char** argv) {
       {"get_cheques_range no bounds",
        [&] { return rows_of(query_cheques_range(db, std::nullopt, std::nullopt)); },
        "SELECT " + cols + " FROM cheques ORDER BY id DESC", {}},
+      // i = 50003 went to bank 50003 % 8 = 3, "HNB"; the anchor is the plain unique-index lookup.
+      {"find_cheque_no",
+       [&] {
+         auto r = find_cheque_no(db, "hnb ", "050003");
+         must(r.ok(), "find");
+         return static_cast<size_t>(r.value().has_value());
+       },
+       "SELECT " + cols + " FROM cheques INDEXED BY ux_cheques_bank_number\n"
+       "         WHERE lower(trim(bank)) = lower(trim(?1)) AND lower(trim(cheque_no)) = lower(trim(?2))\n"
+       "           AND lower(trim(cheque_no)) <> 'n/a' AND trim(cheque_no) <> '' AND is_cancelled = 0",
+       {"hnb ", "050003"}},
       {"get_history_payees", [&] { return rows_of(get_history_payees(db)); },
        "SELECT trim(payee) FROM cheques WHERE trim(payee) <> ''\n"
        "         GROUP BY lower(trim(payee)) ORDER BY max(id) DESC",

@@ -160,6 +160,32 @@ TEST_F(RegisterTest, FindChequeNoFindsTheNewestLiveChequeOnly) {
   EXPECT_TRUE(update_cheque_status(db(), 9999, true).ok());
 }
 
+TEST_F(RegisterTest, FindChequeNoUsesTheNumberIndexWhereItHoldsTheNumber) {
+  const auto plan = [&](const std::string& number) {
+    auto s = db_prepare(db(), "EXPLAIN QUERY PLAN " + find_cheque_no_sql(number));
+    std::string all;
+    while (s.value().step().value()) all += s.value().column_text(3).value() + "\n";
+    return all;
+  };
+  for (const char* number : {"000777", " 7 ", "\t7", "N/A1"})
+    EXPECT_NE(plan(number).find("ux_cheques_bank_number"), std::string::npos) << number;
+  for (const char* number : {"n/a", " N/A ", "", "   "})
+    EXPECT_EQ(plan(number).find("ux_cheques_bank_number"), std::string::npos) << number;
+
+  // Same answers as a scan of the whole table, for numbers in the index and outside it.
+  raw_insert("(1, '2025-01-01', 'P', 'BOC', ' n/a ', 1, 'c', 0), (2, '2025-01-01', 'P', 'BOC', '', 1, 'c', 0),"
+             "(3, '2025-01-01', 'P', 'boc ', '\t7', 1, 'c', 0), (4, '2025-01-01', 'P', 'BOC', ' 7', 1, 'c', 0)");
+  const auto found = [&](const char* number) {
+    auto r = find_cheque_no(db(), "BOC", number);
+    return r.value() ? r.value()->id : 0;
+  };
+  EXPECT_EQ(found("N/A"), 1);
+  EXPECT_EQ(found("  "), 2);
+  EXPECT_EQ(found("\t7"), 3);
+  EXPECT_EQ(found("7 "), 4);
+  EXPECT_EQ(found("8"), 0);
+}
+
 TEST_F(RegisterTest, ParseDateArgChecksTheShapeOnly) {
   struct Case {
     std::optional<std::string> in;

@@ -44,5 +44,33 @@ TEST(Base64, RejectsWhatIsNotStandardBase64) {
   EXPECT_EQ(base64_decode("Zg==", Base64Padding::Without), std::nullopt);
 }
 
+TEST(Base32, KnownAnswersOfRfc4648WithoutPadding) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},           {"f", "MY"},          {"fo", "MZXQ"},         {"foo", "MZXW6"},
+      {"foob", "MZXW6YQ"}, {"fooba", "MZXW6YTB"}, {"foobar", "MZXW6YTBOI"},
+  };
+  for (const auto& [bytes, code] : cases) {
+    const std::string_view b(bytes);
+    EXPECT_EQ(base32_encode({reinterpret_cast<const std::uint8_t*>(b.data()), b.size()}), code);
+    EXPECT_EQ(base32_decode(code), bytes) << code;
+  }
+}
+
+TEST(Base32, RefusesWhatAStrictDecoderMust) {
+  for (const char* bad : {
+           "M",          // a length unpadded base32 cannot have
+           "MZX",        // likewise
+           "MZXW6Y",     // likewise
+           "MZ",         // "f" is MY: Z leaves a unused bit set
+           "MZXW6YR",    // the last character's unused bits are not zero
+           "my",         // lower case is for the caller to fold
+           "MY==",       // no padding
+           "M1",         // outside the alphabet
+           "MZXW 6",
+       }) {
+    EXPECT_EQ(base32_decode(bad), std::nullopt) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace vesk

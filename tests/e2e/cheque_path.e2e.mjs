@@ -122,4 +122,47 @@ describe('the cheque path', () => {
     assert.equal(rows.length, 2);
     assert.equal(rows[0].payee, typed);
   });
+
+  test('the print menu shows whole and its items work', async () => {
+    await waitFor(async () => (await value('field-payee')) === '', { what: 'the form reset after the last print' });
+    // The print lock outlasts a quick print by a little.
+    await new Promise((r) => setTimeout(r, 1500));
+    await fill('750', 'Kamal Silva');
+    await app.execute("document.querySelector('.print-more-btn').click()");
+    const items = await waitFor(
+      () =>
+        app.execute(`
+          const menu = document.querySelector('.print-menu');
+          if (!menu) return false;
+          return [...menu.querySelectorAll('.print-menu-item, .print-menu-foot')].map((el) => {
+            const r = el.getBoundingClientRect();
+            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            return { text: el.innerText, inside: r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth,
+                     reachable: !!hit && el.contains(hit) };
+          });`),
+      { what: 'the print menu' },
+    );
+    assert.equal(items.length, 3, JSON.stringify(items));
+    for (const item of items) assert.ok(item.inside && item.reachable, `menu item hidden: ${JSON.stringify(item)}`);
+    assert.match(items[2].text, /^Printing to: Test queue · Side feed \(right edge\) · 178×90$/);
+
+    // "Print with dialog": the dialog (answered for the clerk) prints on the test queue.
+    const jobsBefore = await printer.completedJobs();
+    assert.equal(await sendToInstance(env, { kind: 'dialog-answer', path: printer.queue }), 'ok');
+    await app.execute(`
+      const item = [...document.querySelectorAll('.print-menu-item')].find((el) => el.innerText.startsWith('Print with dialog'));
+      const r = item.getBoundingClientRect();
+      document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).click();`);
+    await clickPopupButton('Confirm & Print');
+    await printer.waitForJobs(jobsBefore + 1, 30000);
+    await waitFor(async () => (await value('field-payee')) === '', { what: 'the form reset after the dialog print' });
+    assert.equal((await register()).length, 3);
+
+    await app.execute("document.querySelector('.print-more-btn').click()");
+    await waitFor(() => app.execute("return !!document.querySelector('.print-menu')"), { what: 'the menu again' });
+    await app.execute("[...document.querySelectorAll('.print-menu-item')].find((el) => el.innerText.startsWith('Printer setup')).click()");
+    await waitFor(() => app.execute("return !document.querySelector('.print-menu') && !!document.querySelector('[role=dialog]')"), {
+      what: 'the printer settings to open',
+    });
+  });
 });

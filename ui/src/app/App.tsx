@@ -403,9 +403,10 @@ export default function App() {
               onUpdatePayees={settings.setSavedPayees}
               onDeleteCheque={deleteChequeWithRollback}
               onClose={() => setOpenDialog(null)}
-              onPopup={showPopup}
+              onPopup={(p) => (p ? showPopup(p) : closePopup())}
               logo={logoUrl}
               onRefreshRecords={bumpData}
+              savedPayeesProp={settings.savedPayees}
             />
           </Suspense>
         </ErrorBoundary>

@@ -113,7 +113,7 @@ export default function ChequeFormPanel(p: ChequeFormPanelProps) {
     }
   };
 
-  const summary = p.profile ? profileSummary(p.profile, t) : '';
+  const summary = profileSummary(p.profile, t);
   const printerName = p.profile ? printerShortName(p.profile) || 'Windows default' : t('noPrinterSetUp');
 
   return (

@@ -4,10 +4,10 @@ import { useState } from 'react';
 import PayeeField from './PayeeField';
 import { FIELD_IDS } from './formFocus';
 
-function Harness({ onDone = () => {} }: { onDone?: () => void }) {
+function Harness({ onDone = () => {}, names = ['Alpha', 'Beta', 'Gamma'] }: { onDone?: () => void; names?: string[] }) {
   const [value, setValue] = useState('');
   const [open, setOpen] = useState(false);
-  return <PayeeField value={value} onChange={setValue} suggestions={['Alpha', 'Beta', 'Gamma']} open={open} setOpen={setOpen} onDone={onDone} />;
+  return <PayeeField value={value} onChange={setValue} suggestions={names} open={open} setOpen={setOpen} onDone={onDone} />;
 }
 
 const input = () => document.getElementById(FIELD_IDS.payee) as HTMLInputElement;
@@ -47,5 +47,20 @@ describe('payee suggestions', () => {
     fireEvent.focus(input());
     fireEvent.mouseDown(screen.getByText('Gamma'));
     expect(input().value).toBe('Gamma');
+  });
+
+  it('draws a long list by position, and every name stays reachable by keyboard', () => {
+    const names = Array.from({ length: 3000 }, (_, i) => `Payee ${String(i).padStart(4, '0')}`);
+    const onDone = vi.fn();
+    render(<Harness names={names} onDone={onDone} />);
+    fireEvent.focus(input());
+    expect(screen.getAllByRole('option').length).toBeLessThan(40);
+    fireEvent.keyDown(input(), { key: 'ArrowUp' });
+    expect(highlighted()).toBe('Payee 2999');
+    expect(screen.getAllByRole('option').length).toBeLessThan(40);
+    for (let i = 0; i < 2; i++) fireEvent.keyDown(input(), { key: 'ArrowDown' });
+    expect(highlighted()).toBe('Payee 0001');
+    fireEvent.keyDown(input(), { key: 'Enter' });
+    expect(input().value).toBe('Payee 0001');
   });
 });

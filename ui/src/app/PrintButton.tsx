@@ -1,6 +1,7 @@
 // The print button and its small menu (print with the dialog, printer setup).
 import { useEffect, useRef, useState } from 'react';
-import type { KeyboardEvent } from 'react';
+import type { CSSProperties, KeyboardEvent } from 'react';
+import { createPortal } from 'react-dom';
 import type { TFunction } from '../i18n';
 import { FIELD_IDS } from './formFocus';
 import { ChevronIcon, ReturnIcon } from './icons';
@@ -14,15 +15,36 @@ export interface PrintButtonProps {
   onPrinterSetup: () => void;
 }
 
+interface MenuPlace {
+  direction: 'up' | 'down';
+  style: CSSProperties;
+}
+
+// The button row clips what overflows it, so the menu lives in the body, fixed beside the
+// button pair: right edges aligned, above it or below it.
+function menuPlace(pair: HTMLElement | null): MenuPlace {
+  const rect = pair?.getBoundingClientRect();
+  if (!rect) return { direction: 'down', style: {} };
+  const below = window.innerHeight - rect.bottom;
+  const right = Math.max(0, window.innerWidth - rect.right);
+  return below < MENU_ROOM_PX
+    ? { direction: 'up', style: { position: 'fixed', right, bottom: window.innerHeight - rect.top + 4 } }
+    : { direction: 'down', style: { position: 'fixed', right, top: rect.bottom + 4 } };
+}
+
 export default function PrintButton({ t, summary, onPrint, onPrinterSetup }: PrintButtonProps) {
-  const [menu, setMenu] = useState<null | 'up' | 'down'>(null);
+  const [menu, setMenu] = useState<MenuPlace | null>(null);
   const pairRef = useRef<HTMLDivElement>(null);
+  const menuRef = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     if (!menu) return;
     const onPress = (e: MouseEvent) => {
-      if (!pairRef.current?.contains(e.target as Node)) setMenu(null);
+      const target = e.target as Node;
+      if (!pairRef.current?.contains(target) && !menuRef.current?.contains(target)) setMenu(null);
     };
+    // Placed once when opened; a window that changes size would leave it astray.
+    const onResize = () => setMenu(null);
     const onKey = (e: globalThis.KeyboardEvent) => {
       if (e.key === 'Escape') {
         e.stopPropagation();
@@ -31,17 +53,16 @@ export default function PrintButton({ t, summary, onPrint, onPrinterSetup }: Pri
     };
     document.addEventListener('mousedown', onPress);
     window.addEventListener('keydown', onKey);
+    window.addEventListener('resize', onResize);
     return () => {
       document.removeEventListener('mousedown', onPress);
       window.removeEventListener('keydown', onKey);
+      window.removeEventListener('resize', onResize);
     };
   }, [menu]);
 
   const toggleMenu = () => {
-    if (menu) return setMenu(null);
-    const rect = pairRef.current?.getBoundingClientRect();
-    const below = rect ? window.innerHeight - rect.bottom : Infinity;
-    setMenu(below < MENU_ROOM_PX ? 'up' : 'down');
+    setMenu(menu ? null : menuPlace(pairRef.current));
   };
   const item = (action: () => void) => ({
     role: 'menuitem',
@@ -71,19 +92,21 @@ export default function PrintButton({ t, summary, onPrint, onPrinterSetup }: Pri
       <button type="button" className="ui-btn ui-btn--primary print-more-btn" title={t('printMoreOptions')} aria-haspopup="menu" aria-expanded={!!menu} onClick={toggleMenu}>
         <ChevronIcon size={14} />
       </button>
-      {menu && (
-        <div className={`print-menu print-menu--${menu}`} role="menu">
-          <div className="print-menu-item" {...item(() => onPrint(true))}>
-            <div className="print-menu-label">{t('printWithDialog')}</div>
-            <div className="print-menu-hint">{t('printWithDialogHint')}</div>
-          </div>
-          <div className="print-menu-item" {...item(onPrinterSetup)}>
-            <div className="print-menu-label">{t('printerSetupMenu')}</div>
-            <div className="print-menu-hint">{t('printerSetupMenuHint')}</div>
-          </div>
-          <div className="print-menu-foot">{`${t('printingTo')}: ${summary}`}</div>
-        </div>
-      )}
+      {menu &&
+        createPortal(
+          <div ref={menuRef} className={`print-menu print-menu--${menu.direction}`} role="menu" style={menu.style}>
+            <div className="print-menu-item" {...item(() => onPrint(true))}>
+              <div className="print-menu-label">{t('printWithDialog')}</div>
+              <div className="print-menu-hint">{t('printWithDialogHint')}</div>
+            </div>
+            <div className="print-menu-item" {...item(onPrinterSetup)}>
+              <div className="print-menu-label">{t('printerSetupMenu')}</div>
+              <div className="print-menu-hint">{t('printerSetupMenuHint')}</div>
+            </div>
+            <div className="print-menu-foot">{`${t('printingTo')}: ${summary}`}</div>
+          </div>,
+          document.body,
+        )}
     </div>
   );
 }
