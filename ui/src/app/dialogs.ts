@@ -53,7 +53,7 @@ const loadReports = () => import('../reports/ReportsModal');
 
 export const SettingsModal = lazy(loadSettings);
 export const ReportsModal = lazy(loadReports);
-export const UserGuideModal = lazy(() => import('./placeholderDialogs').then((m) => ({ default: m.UserGuidePlaceholder })));
+export const UserGuideModal = lazy(() => import('../guide/UserGuideModal'));
 export const DiagnosticsModal = lazy(() => import('../diagnostics/DiagnosticsModal'));
 
 export const IDLE_FALLBACK_MS = 1500;
