@@ -274,6 +274,10 @@ export async function startApp(environment, { args = [], extraEnv = {}, program 
         command,
         commandArgs,
       ),
+    // Moves or resizes the program's window ({ width, height }, in px).
+    setWindowRect: (rect) => request(base, 'POST', `/session/${sessionId}/window/rect`, rect),
+    // The window's content as a base64 PNG.
+    screenshot: () => request(base, 'GET', `/session/${sessionId}/screenshot`),
     // Waits until the page has loaded and the bridge is there.
     ready: () =>
       waitFor(() => app.execute("return document.readyState === 'complete' && !!window.__VESK_IPC__"), {
