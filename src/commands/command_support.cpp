@@ -8,8 +8,4 @@ Result<std::shared_ptr<AppState>> obtain_app_state() {
   return state;
 }
 
-CommandResult not_available(const CommandArgs& args) {
-  return make_error("Command " + args.command() + " is not available yet");
-}
-
 }  // namespace vesk

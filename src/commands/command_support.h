@@ -1,6 +1,5 @@
 #pragma once
-// What command bodies share: reaching AppState, the database lock, and the answer of a command
-// whose feature is not built yet.
+// What command bodies share: reaching AppState, the database lock, and the usual answers.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -19,9 +18,6 @@ Result<std::shared_ptr<AppState>> obtain_app_state();
 // Hands `job` to the main thread through the shell's poster (set_main_poster); false when the
 // shell has not set one. For task bodies that need the web view or another main-thread service.
 bool post_to_main_thread(std::function<void()> job);
-
-// "Command <name> is not available yet": never a pretend success.
-CommandResult not_available(const CommandArgs& args);
 
 // null for success, else the error text.
 inline CommandResult null_answer(const Result<void>& r) {

@@ -5,8 +5,6 @@
 // Plugging in a feature: each feature owns one file of bodies (declared in commands/bodies.h,
 // e.g. cheque_commands.cpp). A body receives the checked arguments and returns the JSON result
 // or an error text; it obtains AppState itself after the arguments (commands/command_support.h).
-// Bodies that are not built yet answer not_available(). The table itself does not change when a
-// body is filled in.
 //
 // Threads: Inline bodies run on the main thread before invoke_handler returns; Task bodies run on
 // a worker of TaskPool and their answer is posted back to the main thread. A task body must not

@@ -196,13 +196,5 @@ TEST(Dispatch, TaskBodiesReachTheMainThroughThePoster) {
   EXPECT_TRUE(loop.run_until([&] { return ran; }));
 }
 
-TEST(Dispatch, BodiesNotBuiltYetSayNotAvailable) {
-  auto args = CommandArgs::read("list_printers", {}, Json::object());
-  ASSERT_TRUE(args.ok());
-  auto r = not_available(args.value());
-  ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.error(), "Command list_printers is not available yet");
-}
-
 }  // namespace
 }  // namespace vesk

@@ -1,15 +1,18 @@
 // The master PIN in the real program: a PIN is set, a cheque printed a moment ago is deleted
 // under it, one older than five minutes is refused, five wrong PINs lock it, and the recovery
-// request code survives a restart unchanged (same pending request, same installation).
+// request code survives a restart unchanged (same pending request, same installation); and, in
+// the build with the test keys, a forgotten PIN is replaced through a signed response.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
-import { identifier, startApp, startEnvironment, withTimeout } from './harness.mjs';
+import { identifier, startApp, startEnvironment, testKeysBinary, withTimeout } from './harness.mjs';
 
 const run = promisify(execFile);
+const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(import.meta.dirname, '../../build/tests/vesk_test_sign');
+const recoveryKey = path.resolve(import.meta.dirname, '../keys/recovery_test_2.key');
 
 const cheque = (chequeNo) => ({ issueDate: '2026-01-05', payee: 'Nimal Perera', bank: 'Sampath Bank', chequeNo, amount: 2500 });
 
@@ -69,5 +72,29 @@ describe('the master PIN guards deletions', () => {
     const locked = await app.invoke('delete_saved_payee', { name: 'Nimal Perera', pin: '246810' });
     assert.match(locked.error, /^ERR_PIN_LOCKED:(29\d|300)$/);
     assert.ok((await app.invoke('master_pin_status')).ok.lockedSeconds > 0);
+  });
+});
+
+describe('a forgotten PIN', () => {
+  let env;
+  let app;
+  before(async () => {
+    env = await startEnvironment({ notifications: false });
+    app = await startApp(env, { program: testKeysBinary });
+  });
+  after(async () => {
+    await app?.stop();
+    await env?.stop();
+  });
+
+  test('is replaced through the response support signs for the request code', async () => {
+    assert.deepEqual(await app.invoke('set_master_pin', { newPin: '111111' }), { ok: null });
+    const code = (await app.invoke('pin_recovery_request_code')).ok;
+    const { stdout } = await withTimeout(run(signTool, ['recovery', recoveryKey, 'VESK-PIN-RECOVERY-V1', code]), 10000, 'the signing tool');
+    // Typed back the way a person reads it out: lower case in groups.
+    const typed = stdout.trim().toLowerCase().match(/.{1,5}/g).join('-');
+    assert.deepEqual(await app.invoke('pin_recovery_reset', { responseCode: typed, newPin: '222222' }), { ok: null });
+    assert.deepEqual(await app.invoke('verify_master_pin', { pin: '222222' }), { ok: null });
+    assert.deepEqual(await app.invoke('pin_recovery_reset', { responseCode: typed, newPin: '333333' }), { error: 'ERR_RECOVERY_NO_REQUEST' });
   });
 });

@@ -102,8 +102,9 @@ export default function VoucherCreateDialog({ t, cheque, vouchers, onSaved, onCl
       hideList();
       amtRefs.current[i]?.focus();
       amtRefs.current[i]?.select();
-    } else if (e.key === 'Escape' && active !== null && items.length) {
-      e.stopPropagation();
+    } else if (e.key === 'Escape') {
+      // The focused field's suggestions are the top layer: this Escape closes them alone.
+      e.preventDefault();
       hideList();
     }
   };

@@ -1,0 +1,13 @@
+#pragma once
+// The default folder for backup files: "Vesk/Backups" in the user's Documents folder.
+#include <string>
+
+#include "common/result.h"
+#include "platform/known_folders.h"
+
+namespace vesk {
+
+// Creates the folder and its parents as needed; the path as text, or why it could not be made.
+Result<std::string> ensure_backup_dir(EnvReader env = process_env);
+
+}  // namespace vesk

@@ -1,0 +1,42 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import type { ChequeRow } from '../app/chequeForm';
+import { installFakeBridge } from '../printer/fakeBridge';
+import { useVoucherSlots } from './useVoucherSlots';
+import type { VoucherData, VoucherMap } from './voucher';
+
+const t = (key: string) => key;
+const row = (id: number): ChequeRow => ({ id, date: '2026-12-20', payee: `P${id}`, bank: 'BOC', chequeNo: String(id), amount: 100, isCancelled: false, createdAt: '' });
+let escape: () => boolean = () => false;
+
+function Host({ vouchers }: { vouchers: VoucherMap }) {
+  const { slots, dialogs } = useVoucherSlots({ t, logo: '', onPopup: vi.fn(), vouchers, onVoucherSaved: vi.fn() });
+  escape = slots.escapeLayer;
+  return (
+    <div>
+      <div data-testid="row1">{slots.rowActions(row(1), undefined)}</div>
+      <div data-testid="row2">{slots.rowActions(row(2), undefined)}</div>
+      {dialogs}
+    </div>
+  );
+}
+
+describe('the voucher actions of the reports dialog', () => {
+  it('offers Create for a cheque without a voucher and View for one with, and Escape closes one layer', async () => {
+    installFakeBridge({ get_app_setting: () => '{}' });
+    render(<Host vouchers={{ 2: { vchNo: 'ACM-000002', payee: 'P2', lines: [], amount: 100 } as unknown as VoucherData }} />);
+    expect(screen.getByTestId('row2').querySelector('button')).toHaveAttribute('title', 'viewVoucherTooltip');
+    expect(screen.getByTestId('row1').querySelector('button')).toHaveAttribute('title', 'createVoucherTooltip');
+
+    fireEvent.click(screen.getByTestId('row1').querySelector('button')!);
+    expect(screen.getByRole('dialog', { name: 'createPaymentVoucher' })).toBeInTheDocument();
+    act(() => expect(escape()).toBe(true));
+    expect(screen.queryByRole('dialog')).toBeNull();
+
+    fireEvent.click(screen.getByTestId('row2').querySelector('button')!);
+    expect(screen.getByText(/ACM-000002/)).toBeInTheDocument();
+    act(() => expect(escape()).toBe(true));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(escape()).toBe(false);
+  });
+});

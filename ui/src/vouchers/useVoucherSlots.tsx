@@ -1,0 +1,94 @@
+// The voucher actions and PDF buttons that the reports dialog shows, and the voucher dialogs
+// they open. A saved voucher joins the dialog's vouchers at once, so its row offers View & Reprint.
+import { useCallback, useMemo, useRef, useState } from 'react';
+import type { ChequeRow } from '../app/chequeForm';
+import type { TFunction } from '../i18n';
+import type { PopupRequest } from '../shell/CustomPopup';
+import { exportPayeesPdf, exportRegisterPdf, printPayeesPdf, printRegisterPdf } from './pdfActions';
+import type { PayeeCardLike, ReportRange } from './pdf/reportPdf';
+import type { VoucherData, VoucherMap } from './voucher';
+import { VoucherCreateIcon, VoucherViewIcon } from './icons';
+import VoucherCreateDialog from './VoucherCreateDialog';
+import VoucherViewDialog from './VoucherViewDialog';
+
+export interface VoucherSlotsOptions {
+  t: TFunction;
+  logo: string;
+  onPopup: (popup: PopupRequest | null) => void;
+  // The reports dialog's stored vouchers, and how a newly saved one joins them.
+  vouchers: VoucherMap;
+  onVoucherSaved: (chequeId: number, voucher: VoucherData) => void;
+}
+
+export function useVoucherSlots({ t, logo, onPopup, vouchers, onVoucherSaved }: VoucherSlotsOptions) {
+  const [creating, setCreating] = useState<ChequeRow | null>(null);
+  const [viewing, setViewing] = useState<VoucherData | null>(null);
+
+  const layers = useRef({ creating, viewing });
+  layers.current = { creating, viewing };
+  // The reports dialog's Escape: the view dialog first, then the creation dialog.
+  const escapeLayer = useCallback(() => {
+    if (layers.current.viewing) setViewing(null);
+    else if (layers.current.creating) setCreating(null);
+    else return false;
+    return true;
+  }, []);
+
+  const pdf = useMemo(() => ({ logo, t, onPopup }), [logo, t, onPopup]);
+  const slots = useMemo(
+    () => ({
+      rowActions: (row: ChequeRow, voucher: { vchNo?: unknown } | undefined) => {
+        const v = (voucher as VoucherData | undefined) ?? vouchers[String(row.id)];
+        return v ? (
+          <button type="button" className="rpt-act rpt-act--voucher" title={t('viewVoucherTooltip')} aria-label={t('viewVoucherTooltip')} onClick={() => setViewing(v)}>
+            <VoucherViewIcon />
+          </button>
+        ) : (
+          <button type="button" className="rpt-act rpt-act--voucher" title={t('createVoucherTooltip')} aria-label={t('createVoucherTooltip')} onClick={() => setCreating(row)}>
+            <VoucherCreateIcon />
+          </button>
+        );
+      },
+      chequeFooter: (rows: readonly ChequeRow[], range: ReportRange = { from: null, to: null }) => (
+        <>
+          <button type="button" className="vk-btn vk-btn--neutral" onClick={() => void exportRegisterPdf(rows, range, pdf)}>
+            {t('btnExportPdf')}
+          </button>
+          <button type="button" className="vk-btn vk-btn--primary" onClick={() => void printRegisterPdf(rows, range, pdf)}>
+            {t('btnPrintReport')}
+          </button>
+        </>
+      ),
+      payeeFooter: (cards: readonly PayeeCardLike[]) => (
+        <>
+          <button type="button" className="vk-btn vk-btn--neutral" onClick={() => void exportPayeesPdf(cards, pdf)}>
+            {t('btnExportPayeesPdf')}
+          </button>
+          <button type="button" className="vk-btn vk-btn--primary" onClick={() => void printPayeesPdf(cards, pdf)}>
+            {t('btnPrintPayees')}
+          </button>
+        </>
+      ),
+      escapeLayer,
+    }),
+    [vouchers, t, pdf, escapeLayer],
+  );
+
+  const dialogs = (
+    <>
+      {creating && (
+        <VoucherCreateDialog
+          t={t}
+          cheque={creating}
+          vouchers={vouchers}
+          onSaved={onVoucherSaved}
+          onClose={() => setCreating(null)}
+          onPopup={onPopup}
+        />
+      )}
+      {viewing && <VoucherViewDialog t={t} voucher={viewing} onClose={() => setViewing(null)} onPopup={onPopup} />}
+    </>
+  );
+
+  return { slots, dialogs };
+}
