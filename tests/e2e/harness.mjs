@@ -290,6 +290,28 @@ export async function startApp(environment, { args = [], extraEnv = {}, program 
   return app;
 }
 
+// Page script that defines setInput(id, value): sets a controlled input the way typing does.
+export const SET_INPUT = `
+  const setInput = (id, value) => {
+    const el = document.getElementById(id);
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  };`;
+
+// Stores settings through the bridge, then loads the page again (the window reads them at start)
+// and waits until the main window is ready.
+export async function reloadWithSettings(app, settings) {
+  for (const [key, value] of Object.entries(settings)) {
+    const r = await app.invoke('save_app_setting', { key, value });
+    if (!('ok' in r)) throw new Error(`save_app_setting ${key}: ${r.error}`);
+  }
+  await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
+  await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
+    timeout: 20000,
+    what: 'the main window after the reload',
+  });
+}
+
 // Sends one message to the running instance's socket, as a second start or an automation test does.
 export function sendToInstance(environment, message) {
   const socket = path.join(environment.dirs.runtime, `${identifier}.sock`);

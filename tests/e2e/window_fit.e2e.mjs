@@ -4,7 +4,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { startApp, startEnvironment, waitFor } from './harness.mjs';
+import { reloadWithSettings, startApp, startEnvironment, waitFor } from './harness.mjs';
 
 const LANGUAGES = { en: 'English', si: 'සිංහල', ta: 'தமிழ்' };
 const SIZES = [
@@ -26,8 +26,6 @@ describe('the main window fits', () => {
       layoutBase: null,
       profiles: [{ id: 'p', name: '', printerName: 'EPSON L3150 Series', feedMode: 'centre', paper: 'a4', alwaysDialog: false, migrated: false, calibration: {} }],
     };
-    assert.deepEqual(await app.invoke('save_app_setting', { key: 'printer_profiles', value: JSON.stringify(profiles) }), { ok: null });
-    assert.deepEqual(await app.invoke('save_app_setting', { key: 'cheque_reminders_enabled', value: '0' }), { ok: null });
     // Rows with long banks and payees, as a busy register has them.
     const d = new Date();
     const today = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
@@ -41,11 +39,7 @@ describe('the main window fits', () => {
       });
       assert.deepEqual(r, { ok: null });
     }
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
+    await reloadWithSettings(app, { printer_profiles: JSON.stringify(profiles), cheque_reminders_enabled: '0' });
   });
   after(async () => {
     await app?.stop();
