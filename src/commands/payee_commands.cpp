@@ -26,8 +26,7 @@ CommandResult get_vouchers(const CommandArgs&) {
   return with_db([](Db& db) -> CommandResult {
     auto vouchers = read_vouchers(db);
     if (!vouchers) return make_error(vouchers.error());
-    // Built as a sorted map; the answer keeps that order.
-    return Json(vouchers.value());
+    return std::move(vouchers.value());
   });
 }
 

@@ -1,6 +1,7 @@
 #include "db/payee_voucher_store.h"
 
 #include <charconv>
+#include <map>
 #include <optional>
 
 #include "common/text.h"
@@ -86,10 +87,10 @@ Result<void> save_voucher(Db& db, int64_t cheque_id, const nlohmann::json& data)
   return {};
 }
 
-Result<nlohmann::json> read_vouchers(Db& db) {
+Result<nlohmann::ordered_json> read_vouchers(Db& db) {
   auto stmt = db.prepare_cached("SELECT cheque_id, data FROM vouchers");
   if (!stmt) return make_error(stmt.error());
-  nlohmann::json vouchers = nlohmann::json::object();
+  std::map<std::string, nlohmann::ordered_json> vouchers;
   while (true) {
     auto row = stmt.value().step();
     if (!row) return make_error(row.error());
@@ -98,9 +99,15 @@ Result<nlohmann::json> read_vouchers(Db& db) {
     if (!id) return make_error(id.error());
     auto data = stmt.value().column_text(1);
     if (!data) return make_error(data.error());
-    if (auto parsed = json_or_none(data.value())) vouchers[std::to_string(id.value())] = std::move(*parsed);
+    auto parsed = nlohmann::ordered_json::parse(data.value(), nullptr, false);
+    if (!parsed.is_discarded()) vouchers[std::to_string(id.value())] = std::move(parsed);
   }
-  return vouchers;
+  // The names are unique and already sorted: append them without the object's own look-up.
+  nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+  auto& members = answer.get_ref<nlohmann::ordered_json::object_t&>();
+  members.reserve(vouchers.size());
+  for (auto& [name, voucher] : vouchers) members.emplace_back(name, std::move(voucher));
+  return answer;
 }
 
 Result<std::vector<std::string>> list_deleted_payees(Db& db) {

@@ -26,8 +26,9 @@ Result<nlohmann::json> upsert_voucher(Db& db, const nlohmann::json& vouchers);
 Result<void> save_voucher(Db& db, int64_t cheque_id, const nlohmann::json& data);
 
 // Every stored voucher whose data is valid JSON, keyed by the cheque id as decimal text (in byte
-// order of those names); rows of broken JSON are left out.
-Result<nlohmann::json> read_vouchers(Db& db);
+// order of those names, each voucher's members in their stored order); rows of broken JSON are
+// left out.
+Result<nlohmann::ordered_json> read_vouchers(Db& db);
 
 // The deleted payees' names in case-insensitive order.
 Result<std::vector<std::string>> list_deleted_payees(Db& db);

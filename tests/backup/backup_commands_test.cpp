@@ -3,20 +3,14 @@
 
 #include <cstdlib>
 
-#include "commands/invoke.h"
 #include "db/temp_db.h"
+#include "support/call_command.h"
 
 namespace vesk {
 namespace {
 
-CommandResult call(const std::string& name, const Json& args) {
-  std::optional<CommandResult> got;
-  EXPECT_TRUE(invoke_handler(name, args, [&](CommandResult r) { got = std::move(r); }));
-  if (!got) return make_error("<no answer>");
-  return *got;
-}
-
-std::string text_of(const CommandResult& r) { return r.ok() ? r.value().dump() : r.error(); }
+using testing::answer_text;
+using testing::call_command;
 
 TEST(BackupCommands, RestoreAnswersTheSummaryAndCopiesIntoTheDataFolder) {
   testing::RegisteredState s;
@@ -28,17 +22,17 @@ TEST(BackupCommands, RestoreAnswersTheSummaryAndCopiesIntoTheDataFolder) {
   const Json records = Json::array(
       {{{"id", 3}, {"date", "2024-05-01"}, {"payee", "A"}, {"bank", "BOC"}, {"chequeNo", "1"}, {"amount", 10}},
        "not a record"});
-  EXPECT_EQ(text_of(call("restore_cheques", {{"records", records}})),
+  EXPECT_EQ(answer_text(call_command("restore_cheques", {{"records", records}})),
             R"({"inserted":1,"updated":0,"skippedDuplicates":0,"skippedInvalid":1})");
   std::size_t copies = 0;
   for (const auto& e : std::filesystem::directory_iterator(xdg.path() / "com.vesk.cheques")) {
     copies += e.path().filename().string().starts_with("vesk_pre_restore_");
   }
   EXPECT_EQ(copies, 1u);
-  EXPECT_EQ(text_of(call("restore_cheques", {{"records", Json::object()}})).rfind("invalid args `records`", 0), 0u);
+  EXPECT_EQ(answer_text(call_command("restore_cheques", {{"records", Json::object()}})).rfind("invalid args `records`", 0), 0u);
 
-  EXPECT_EQ(text_of(call("restore_payees_vouchers", {{"deletedPayees", {"Acme"}}})), "null");
-  EXPECT_EQ(text_of(call("restore_payees_vouchers", {{"vouchers", {{"3", {{"vchNo", 7}}}}}})), "null");
+  EXPECT_EQ(answer_text(call_command("restore_payees_vouchers", {{"deletedPayees", {"Acme"}}})), "null");
+  EXPECT_EQ(answer_text(call_command("restore_payees_vouchers", {{"vouchers", {{"3", {{"vchNo", 7}}}}}})), "null");
   EXPECT_EQ(s.with_db([](Db& db) {
     auto stmt = db_prepare(db, "SELECT (SELECT group_concat(name) FROM deleted_payees) || '/' || "
                                "(SELECT group_concat(cheque_id || '=' || vch_no) FROM vouchers)");

@@ -14,12 +14,14 @@
 
 #include "cheques/cheque_row.h"
 #include "cheques/register.h"
+#include "bench/bench_timing.h"
 #include "db/db.h"
 #include "db/schema.h"
 
 namespace {
 
 using namespace vesk;
+using bench::median_ms;
 constexpr int kCheques = 100'000;
 volatile size_t g_sink = 0;  // keeps the direct loop's column reads
 
@@ -80,17 +82,6 @@ size_t direct(sqlite3* h, sqlite3_stmt*& s, const std::string& sql, const std::v
   }
   sqlite3_reset(s);
   return rows;
-}
-
-double median_ms(int rounds, const std::function<size_t()>& fn, size_t& rows) {
-  std::vector<double> t;
-  for (int i = 0; i < rounds; ++i) {
-    auto a = std::chrono::steady_clock::now();
-    rows = fn();
-    t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/invoke.h"
+#include "bench/bench_timing.h"
 #include "db/db.h"
 #include "db/payee_voucher_store.h"
 #include "db/schema.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace vesk;
+using bench::median_ms;
 constexpr int kVouchers = 10'000;
 
 void must(bool ok, const char* what) {
@@ -46,17 +48,6 @@ nlohmann::json voucher(int i) {
                                             {{"item", "Transport"}, {"amount", 200.0 + i % 7}}})}};
 }
 
-double median_ms(int rounds, const std::function<size_t()>& fn, size_t& members) {
-  std::vector<double> t;
-  for (int i = 0; i < rounds; ++i) {
-    auto a = std::chrono::steady_clock::now();
-    members = fn();
-    t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
-  }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +72,7 @@ int main(int argc, char** argv) {
   const double ours = median_ms(rounds, [&] {
     auto v = read_vouchers(db);
     must(v.ok(), "read_vouchers");
-    return Json(v.value()).size();
+    return v.value().size();
   }, ours_n);
   const double direct = median_ms(rounds, [&] {
     nlohmann::json out = nlohmann::json::object();

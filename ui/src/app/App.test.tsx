@@ -362,7 +362,7 @@ describe('keyboard', () => {
     fireEvent.keyDown(window, { key: 's', altKey: true });
     await act(() => new Promise((r) => setTimeout(r, 50)));
     expect(screen.getAllByRole('dialog')).toHaveLength(1);
-    expect(screen.getByRole('dialog').textContent).toContain('Full Report');
+    expect(screen.getByRole('dialog').textContent).toContain('Cheque & Payee Management');
   });
 });
 
@@ -386,7 +386,7 @@ describe('window frame', () => {
     expect(await screen.findByText('You are currently using the latest version (V2.1.0).')).toBeInTheDocument();
     fireEvent.keyDown(window, { key: 'Escape' });
     await waitFor(() => expect(screen.queryByText('Software Update')).toBeNull());
-    expect(screen.getByRole('dialog')).toHaveTextContent('Full Report');
+    expect(screen.getByRole('dialog')).toHaveTextContent('Cheque & Payee Management');
   });
 
   it('keeps Tab inside the open dialog and marks the window behind it inert', async () => {
@@ -395,7 +395,8 @@ describe('window frame', () => {
     const dialog = await screen.findByRole('dialog');
     expect(document.querySelector('.content')).toHaveAttribute('inert');
     const close = within(dialog).getByRole('button', { name: 'Close' });
-    await waitFor(() => expect(close).toHaveFocus());
+    // The dialog's first input takes the focus.
+    await waitFor(() => expect(dialog.querySelector('input')).toHaveFocus());
     fireEvent.keyDown(window, { key: 'Tab' });
     expect(dialog.contains(document.activeElement)).toBe(true);
     fireEvent.click(close);

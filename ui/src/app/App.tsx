@@ -24,7 +24,6 @@ import Header from './Header';
 import HistorySection from './HistorySection';
 import { maker } from './maker';
 import TitleBar from './TitleBar';
-import UnavailableDialog from './UnavailableDialog';
 import logoUrl from '../../../config/icons/128x128.png';
 import { useBackgroundWork, useClock } from './useBackgroundWork';
 import { useChequeSettings } from './useChequeSettings';
@@ -40,6 +39,7 @@ import { useShortcuts } from './useShortcuts';
 import { useTheme } from './useTheme';
 import { useUpdates } from './useUpdates';
 import { useWindowFrame } from './useWindowFrame';
+import LegalDisclaimerModal from '../guide/LegalDisclaimerModal';
 import OldMsiDialog from '../oldcopy/OldMsiDialog';
 import { useOldCopy } from '../oldcopy/useOldCopy';
 
@@ -359,14 +359,12 @@ export default function App() {
       <Footer t={t} onGuide={openGuide} onLegal={() => setLegalOpen(true)} />
 
       <ErrorBoundary name="LegalDisclaimerModal" t={t} onClose={() => setLegalOpen(false)}>
-        {legalOpen && <UnavailableDialog t={t} name={t('legalDisclaimerLink')} onClose={() => setLegalOpen(false)} />}
+        <LegalDisclaimerModal isOpen={legalOpen} onClose={() => setLegalOpen(false)} />
       </ErrorBoundary>
       {guideMounted && (
         <ErrorBoundary name="UserGuideModal" t={t} onClose={() => setGuideOpen(false)}>
           <Suspense fallback={null}>
-            <div hidden={!guideOpen}>
-              <UserGuideModal t={t} onClose={() => setGuideOpen(false)} />
-            </div>
+            <UserGuideModal isOpen={guideOpen} onClose={() => setGuideOpen(false)} />
           </Suspense>
         </ErrorBoundary>
       )}
@@ -403,9 +401,10 @@ export default function App() {
               onUpdatePayees={settings.setSavedPayees}
               onDeleteCheque={deleteChequeWithRollback}
               onClose={() => setOpenDialog(null)}
-              onPopup={showPopup}
+              onPopup={(p) => (p ? showPopup(p) : closePopup())}
               logo={logoUrl}
               onRefreshRecords={bumpData}
+              savedPayeesProp={settings.savedPayees}
             />
           </Suspense>
         </ErrorBoundary>

@@ -4,7 +4,7 @@ import type { KeyboardEvent } from 'react';
 import type { TFunction } from '../i18n';
 import CustomDatePicker from '../shell/CustomDatePicker';
 import { useAutoFit } from '../shell/useAutoFit';
-import { useVirtualRows, VirtualPadRow } from '../shell/useVirtualRows';
+import { useVirtualRows, VirtualTableBody } from '../shell/useVirtualRows';
 import { formatMoney, issueDateOf, shortHistoryDate, type ChequeRow } from './chequeForm';
 
 export interface HistorySectionProps {
@@ -91,43 +91,31 @@ export default function HistorySection(p: HistorySectionProps) {
               ))}
             </tr>
           </thead>
-          <tbody>
-            {rows.length === 0 ? (
-              <tr>
-                <td colSpan={COLUMNS.length} className="no-records">
-                  {t('noRecords')}
-                </td>
-              </tr>
-            ) : (
-              <>
-                {view.enabled && <VirtualPadRow height={view.padTop} cols={COLUMNS.length} />}
-                {drawn.map((row, i) => {
-                  const index = view.start + i;
-                  const cancelled = !!row.isCancelled;
-                  const status = cancelled ? t('statusCancelled') : t('statusIssued');
-                  return (
-                    <tr key={row.id ?? index} data-vrow="" className={cancelled ? 'row-cancelled' : undefined} style={cancelled ? { opacity: 0.5 } : undefined}>
-                      <td>{rows.length - index}</td>
-                      <td>{shortHistoryDate(issueDateOf(row))}</td>
-                      <td>{shortHistoryDate(row.date)}</td>
-                      <td title={row.bank}>{row.bank}</td>
-                      <td style={struck(cancelled)}>{row.chequeNo}</td>
-                      <td title={row.payee} style={struck(cancelled)}>
-                        {row.payee}
-                      </td>
-                      <td style={{ textAlign: 'right', ...struck(cancelled) }}>{formatMoney(row.amount)}</td>
-                      <td>
-                        <span title={status} style={{ color: cancelled ? '#ef4444' : '#10b981', fontWeight: 700, fontSize: 11 }}>
-                          {status}
-                        </span>
-                      </td>
-                    </tr>
-                  );
-                })}
-                {view.enabled && <VirtualPadRow height={view.padBottom} cols={COLUMNS.length} />}
-              </>
-            )}
-          </tbody>
+          <VirtualTableBody view={view} cols={COLUMNS.length} count={rows.length} emptyText={t('noRecords')} emptyClassName="no-records">
+            {drawn.map((row, i) => {
+              const index = view.start + i;
+              const cancelled = !!row.isCancelled;
+              const status = cancelled ? t('statusCancelled') : t('statusIssued');
+              return (
+                <tr key={row.id ?? index} data-vrow="" className={cancelled ? 'row-cancelled' : undefined} style={cancelled ? { opacity: 0.5 } : undefined}>
+                  <td>{rows.length - index}</td>
+                  <td>{shortHistoryDate(issueDateOf(row))}</td>
+                  <td>{shortHistoryDate(row.date)}</td>
+                  <td title={row.bank}>{row.bank}</td>
+                  <td style={struck(cancelled)}>{row.chequeNo}</td>
+                  <td title={row.payee} style={struck(cancelled)}>
+                    {row.payee}
+                  </td>
+                  <td style={{ textAlign: 'right', ...struck(cancelled) }}>{formatMoney(row.amount)}</td>
+                  <td>
+                    <span title={status} style={{ color: cancelled ? '#ef4444' : '#10b981', fontWeight: 700, fontSize: 11 }}>
+                      {status}
+                    </span>
+                  </td>
+                </tr>
+              );
+            })}
+          </VirtualTableBody>
         </table>
       </div>
       <div className="history-actions">

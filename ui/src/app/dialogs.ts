@@ -3,6 +3,7 @@
 import { lazy } from 'react';
 import type { TFunction } from '../i18n';
 import type { PrinterSetup } from '../printer';
+import type { ReportsSlots } from '../reports/reportsData';
 import type { PopupRequest } from '../shell/CustomPopup';
 import type { BankChequeNumbers, ChequeRow } from './chequeForm';
 import type { SettingsChange } from './useChequeSettings';
@@ -25,13 +26,17 @@ export interface SettingsModalProps {
 
 export interface ReportsModalProps {
   t: TFunction;
-  chequeDataVersion: number;
+  chequeDataVersion?: number;
   onUpdatePayees: (payees: string[]) => void;
-  onDeleteCheque: (cheque: ChequeRow | number, pin?: string) => Promise<boolean>;
+  // Deletes under the PIN and steps the bank's next number back; a refusal rejects unchanged.
+  onDeleteCheque?: (cheque: ChequeRow | number, pin?: string) => Promise<boolean>;
   onClose: () => void;
-  onPopup: (popup: PopupRequest) => void;
+  // null closes the popup.
+  onPopup: (popup: PopupRequest | null) => void;
   logo: string;
   onRefreshRecords: () => void;
+  savedPayeesProp?: readonly string[];
+  slots?: ReportsSlots;
 }
 
 export interface SimpleDialogProps {
@@ -44,11 +49,11 @@ export interface DiagnosticsModalProps extends SimpleDialogProps {
 }
 
 const loadSettings = () => import('./placeholderDialogs').then((m) => ({ default: m.SettingsPlaceholder }));
-const loadReports = () => import('./placeholderDialogs').then((m) => ({ default: m.ReportsPlaceholder }));
+const loadReports = () => import('../reports/ReportsModal');
 
 export const SettingsModal = lazy(loadSettings);
 export const ReportsModal = lazy(loadReports);
-export const UserGuideModal = lazy(() => import('./placeholderDialogs').then((m) => ({ default: m.UserGuidePlaceholder })));
+export const UserGuideModal = lazy(() => import('../guide/UserGuideModal'));
 export const DiagnosticsModal = lazy(() => import('../diagnostics/DiagnosticsModal'));
 
 export const IDLE_FALLBACK_MS = 1500;

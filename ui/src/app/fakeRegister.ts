@@ -53,6 +53,16 @@ export function installRegister(settings: Record<string, string> = {}, overrides
       return null;
     },
     get_due_cheques: () => [],
+    get_payee_bank_stats: () => [],
+    get_deleted_payees: () => [],
+    get_vouchers: () => ({}),
+    master_pin_status: () => ({ isSet: false, needsUpgrade: false, signedRecoveryAvailable: true, lockedSeconds: 0 }),
+    update_cheque_status: ({ id, isCancelled }) => {
+      const row = cheques.find((c) => c.id === id);
+      if (!row) throw 'Cheque not found';
+      row.isCancelled = isCancelled as boolean;
+      return null;
+    },
     get_cheque_count: () => cheques.length,
     list_printers: () => [{ name: 'ChequeQueue', isDefault: true }],
     print_silent: () => 'ok',

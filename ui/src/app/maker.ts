@@ -8,6 +8,8 @@ export const maker = {
   supportEmail: setting('VITE_SUPPORT_EMAIL', 'support@orvantix.example'),
   website: setting('VITE_MAKER_WEBSITE', 'https://orvantix.example/'),
   socialPage: setting('VITE_MAKER_SOCIAL_PAGE', 'https://social.example/orvantix'),
+  // The vendor's web host, the same as its update server's.
+  vendorHost: setting('VITE_VENDOR_HOST', 'updates.vesk.lk'),
   socialPageName: setting('VITE_MAKER_SOCIAL_NAME', 'Orvantix on social media'),
 };
 

@@ -5,7 +5,7 @@ import { listen } from '../shell/native';
 import { checkOldInstalledCopy, type OldMsiCopy } from '../oldcopy/oldCopy';
 import { fetchRemoteProfiles } from '../remote/profiles';
 import { offerBankUpdates } from '../remote/useBankUpdateOffer';
-import { refreshOnlineGuide } from './laterFeatures';
+import { refreshOnlineGuide } from '../guide/onlineGuide';
 
 export const UPDATE_FIRST_CHECK_MS = 2_500;
 export const UPDATE_REPEAT_MS = 2 * 60 * 60 * 1000;
@@ -46,7 +46,7 @@ export function useBackgroundWork(deps: BackgroundDeps) {
         OLD_COPY_CHECK_MS,
       ),
       window.setTimeout(() => quietly(() => fetchRemoteProfiles().then((stored) => (stored.banks !== null ? offer() : undefined))), REMOTE_PROFILES_MS),
-      window.setTimeout(() => quietly(() => refreshOnlineGuide(true)), ONLINE_GUIDE_MS),
+      window.setTimeout(() => quietly(() => refreshOnlineGuide({ force: true })), ONLINE_GUIDE_MS),
     ];
     const repeat = window.setInterval(() => latest.current.checkForUpdates(true), UPDATE_REPEAT_MS);
 

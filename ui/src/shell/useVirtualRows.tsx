@@ -1,7 +1,7 @@
 // Windowing of long tables inside a scrolling container: only the rows in view plus an
 // overscan on each side are drawn, the rest is replaced by two spacer rows.
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import type { RefObject } from 'react';
+import type { ReactNode, RefObject } from 'react';
 
 export interface RowWindow {
   enabled: boolean;
@@ -112,5 +112,37 @@ export function VirtualPadRow({ height, cols }: VirtualPadRowProps) {
         <div style={{ height }} />
       </td>
     </tr>
+  );
+}
+
+export interface VirtualTableBodyProps {
+  view: RowWindow;
+  cols: number;
+  count: number;
+  // The one cell shown across all columns when there are no rows.
+  emptyText: string;
+  emptyClassName: string;
+  // The drawn rows, view.start to view.end.
+  children: ReactNode;
+}
+
+// A table body of windowed rows between their spacers, or the empty-list cell.
+export function VirtualTableBody({ view, cols, count, emptyText, emptyClassName, children }: VirtualTableBodyProps) {
+  return (
+    <tbody>
+      {count === 0 ? (
+        <tr>
+          <td colSpan={cols} className={emptyClassName}>
+            {emptyText}
+          </td>
+        </tr>
+      ) : (
+        <>
+          {view.enabled && <VirtualPadRow height={view.padTop} cols={cols} />}
+          {children}
+          {view.enabled && <VirtualPadRow height={view.padBottom} cols={cols} />}
+        </>
+      )}
+    </tbody>
   );
 }

@@ -1,0 +1,3 @@
+import { coordinates } from '../drawings';
+
+export default coordinates("X+ දකුණට සහ Y+ පහළට සහිත චෙක්පතක්", ["X+", "Y+"]);

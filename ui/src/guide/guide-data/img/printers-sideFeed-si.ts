@@ -1,0 +1,3 @@
+import { sideFeed } from '../drawings';
+
+export default sideFeed("චෙක්පත දකුණු පැත්තට තබා ඇති පැති පෝෂණ තැටිය", ["පැති පෝෂණය", "දින දාරය මුලින්"]);
