@@ -6,12 +6,12 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 
-import { reloadWithSettings, SET_INPUT, sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
-import { startTestPrinter, testQueueSetup } from './cups/test_printer.mjs';
+import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { startTestPrinter } from './cups/test_printer.mjs';
+import { SET_INPUT, useTestPrinter } from './main_window_helpers.mjs';
 
 const run = promisify(execFile);
 const LONG_PAYEE = 'Lanka Harbour Workers Co-operative Thrift and Credit Society Limited';
-
 
 describe('the cheque path', () => {
   let printer;
@@ -32,11 +32,7 @@ describe('the cheque path', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { extraEnv: printer.env });
-    await reloadWithSettings(app, {
-      printer_profiles: testQueueSetup(printer.queue),
-      bank_cheque_numbers: JSON.stringify({ Default: '000500' }),
-      cheque_reminders_enabled: '0',
-    });
+    await useTestPrinter(app, printer.queue, { bank_cheque_numbers: JSON.stringify({ Default: '000500' }) });
     await waitFor(async () => (await value('field-cheque-no')) === '000500', { what: 'the bank number in the form' });
   });
   after(async () => {

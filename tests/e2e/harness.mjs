@@ -276,8 +276,6 @@ export async function startApp(environment, { args = [], extraEnv = {}, program 
       ),
     // Moves or resizes the program's window ({ width, height }, in px).
     setWindowRect: (rect) => request(base, 'POST', `/session/${sessionId}/window/rect`, rect),
-    // The window's content as a base64 PNG.
-    screenshot: () => request(base, 'GET', `/session/${sessionId}/screenshot`),
     // Waits until the page has loaded and the bridge is there.
     ready: () =>
       waitFor(() => app.execute("return document.readyState === 'complete' && !!window.__VESK_IPC__"), {
@@ -288,28 +286,6 @@ export async function startApp(environment, { args = [], extraEnv = {}, program 
   };
   await app.ready();
   return app;
-}
-
-// Page script that defines setInput(id, value): sets a controlled input the way typing does.
-export const SET_INPUT = `
-  const setInput = (id, value) => {
-    const el = document.getElementById(id);
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
-    el.dispatchEvent(new Event('input', { bubbles: true }));
-  };`;
-
-// Stores settings through the bridge, then loads the page again (the window reads them at start)
-// and waits until the main window is ready.
-export async function reloadWithSettings(app, settings) {
-  for (const [key, value] of Object.entries(settings)) {
-    const r = await app.invoke('save_app_setting', { key, value });
-    if (!('ok' in r)) throw new Error(`save_app_setting ${key}: ${r.error}`);
-  }
-  await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-  await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-    timeout: 20000,
-    what: 'the main window after the reload',
-  });
 }
 
 // Sends one message to the running instance's socket, as a second start or an automation test does.

@@ -4,13 +4,11 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { reloadWithSettings, SET_INPUT, sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
-import { startTestPrinter, testQueueSetup } from './cups/test_printer.mjs';
+import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { startTestPrinter } from './cups/test_printer.mjs';
+import { near, SET_INPUT, useTestPrinter } from './main_window_helpers.mjs';
 
 const BANK = 'Sampath Bank';
-const near = (actual, expected, what, tolerance = 0.5) =>
-  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual.toFixed(2)} mm, expected ${expected.toFixed(2)} mm`);
-
 
 const today = () => {
   const d = new Date();
@@ -28,11 +26,7 @@ describe('the main window prints a cheque', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { extraEnv: printer.env });
-    await reloadWithSettings(app, {
-      printer_profiles: testQueueSetup(printer.queue),
-      bank_cheque_numbers: JSON.stringify({ [BANK]: '000199' }),
-      cheque_reminders_enabled: '0',
-    });
+    await useTestPrinter(app, printer.queue, { bank_cheque_numbers: JSON.stringify({ [BANK]: '000199' }) });
   });
   after(async () => {
     await app?.stop();

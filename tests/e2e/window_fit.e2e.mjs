@@ -4,7 +4,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { reloadWithSettings, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { startApp, startEnvironment, waitFor } from './harness.mjs';
+import { reloadMainWindow } from './main_window_helpers.mjs';
 
 const LANGUAGES = { en: 'English', si: 'සිංහල', ta: 'தமிழ்' };
 const SIZES = [
@@ -39,7 +40,10 @@ describe('the main window fits', () => {
       });
       assert.deepEqual(r, { ok: null });
     }
-    await reloadWithSettings(app, { printer_profiles: JSON.stringify(profiles), cheque_reminders_enabled: '0' });
+    for (const [key, value] of Object.entries({ printer_profiles: JSON.stringify(profiles), cheque_reminders_enabled: '0' })) {
+      assert.deepEqual(await app.invoke('save_app_setting', { key, value }), { ok: null });
+    }
+    await reloadMainWindow(app);
   });
   after(async () => {
     await app?.stop();

@@ -16,20 +16,6 @@ const run = promisify(execFile);
 const script = path.join(import.meta.dirname, 'test_printer.sh');
 const MM_PER_PT = 25.4 / 72;
 
-// The printer setup (setting `printer_profiles`) of one profile that prints a 178 x 90 mm page
-// to the test queue.
-export function testQueueSetup(queue) {
-  return JSON.stringify({
-    version: 1,
-    defaultId: 'e2e',
-    notice: '',
-    layoutBase: null,
-    profiles: [
-      { id: 'e2e', name: 'Test queue', printerName: queue, feedMode: 'side', paper: 'cheque-legacy', alwaysDialog: false, migrated: false, calibration: {} },
-    ],
-  });
-}
-
 export async function startTestPrinter({ queue = 'VeskTest' } = {}) {
   const dir = await mkdtemp(path.join(tmpdir(), 'vesk-cups-'));
   // The scheduler ends with this process even when the test is killed before stop().
