@@ -1,5 +1,8 @@
 #include "cheques/cheque_row.h"
 
+#include <string_view>
+
+#include "common/json_writer.h"
 #include "db/db.h"
 
 namespace vesk {
@@ -12,7 +15,127 @@ Result<bool> read_bool(const Statement& row, int i) {
   return v.value() != 0;
 }
 
+// A row as cheque_row_json lists it, with texts borrowed from a ChequeRow or a stepped statement.
+struct ChequeRowView {
+  std::int64_t id = 0;
+  std::string_view date, payee, bank, cheque_no;
+  double amount = 0;
+  bool is_cancelled = false;
+  std::string_view created_at;
+};
+
+// Reads the columns in the order and with the checks of map_cheque_row.
+Result<ChequeRowView> view_cheque_row(const Statement& row) {
+  ChequeRowView r;
+  auto id = row.column_integer(0);
+  if (!id) return make_error(id.error());
+  r.id = id.value();
+  std::string_view* texts[] = {&r.date, &r.payee, &r.bank, &r.cheque_no};
+  for (int i = 0; i < 4; ++i) {
+    auto t = row.column_text_view(i + 1);
+    if (!t) return make_error(t.error());
+    *texts[i] = t.value();
+  }
+  auto amount = row.column_real(5);
+  if (!amount) return make_error(amount.error());
+  r.amount = amount.value();
+  auto cancelled = read_bool(row, 6);
+  if (!cancelled) return make_error(cancelled.error());
+  r.is_cancelled = cancelled.value();
+  auto created = row.column_optional_text_view(7);
+  if (!created) return make_error(created.error());
+  r.created_at = created.value().value_or(std::string_view());
+  return r;
+}
+
+void write_row(JsonWriter& w, const ChequeRowView& r) {
+  w.raw("{\"id\":");
+  w.integer(r.id);
+  w.raw(",\"date\":");
+  w.string(r.date);
+  w.raw(",\"payee\":");
+  w.string(r.payee);
+  w.raw(",\"bank\":");
+  w.string(r.bank);
+  w.raw(",\"chequeNo\":");
+  w.string(r.cheque_no);
+  w.raw(",\"amount\":");
+  w.real(r.amount);
+  w.raw(",\"isCancelled\":");
+  w.boolean(r.is_cancelled);
+  w.raw(",\"createdAt\":");
+  w.string(r.created_at);
+  w.raw('}');
+}
+
+// Steps `stmt` to its end, writing each row with `write(writer, stmt)`; the first failure ends it.
+template <class WriteRow>
+Result<JsonRows> write_rows(Statement& stmt, WriteRow&& write) {
+  JsonRows out;
+  JsonWriter w(out.text);
+  w.raw('[');
+  for (;;) {
+    auto stepped = stmt.step();
+    if (!stepped) return make_error(stepped.error());
+    if (!stepped.value()) break;
+    if (out.rows++ > 0) w.raw(',');
+    if (auto written = write(w, stmt); !written) return make_error(written.error());
+  }
+  w.raw(']');
+  return out;
+}
+
 }  // namespace
+
+Result<JsonRows> write_cheque_rows_json(Statement& stmt) {
+  return write_rows(stmt, [](JsonWriter& w, const Statement& row) -> Result<void> {
+    auto r = view_cheque_row(row);
+    if (!r) return make_error(r.error());
+    write_row(w, r.value());
+    return {};
+  });
+}
+
+std::string cheque_rows_json_text(const std::vector<ChequeRow>& rows) {
+  std::string text;
+  text.reserve(rows.size() * 160 + 2);
+  JsonWriter w(text);
+  w.raw('[');
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ChequeRow& r = rows[i];
+    if (i > 0) w.raw(',');
+    write_row(w, {r.id, r.date, r.payee, r.bank, r.cheque_no, r.amount, r.is_cancelled, r.created_at});
+  }
+  w.raw(']');
+  return text;
+}
+
+Result<JsonRows> write_payee_bank_stats_json(Statement& stmt) {
+  return write_rows(stmt, [](JsonWriter& w, const Statement& row) -> Result<void> {
+    auto key = row.column_text_view(0);
+    if (!key) return make_error(key.error());
+    auto bank = row.column_text_view(1);
+    if (!bank) return make_error(bank.error());
+    auto cancelled = read_bool(row, 2);
+    if (!cancelled) return make_error(cancelled.error());
+    auto count = row.column_integer(3);
+    if (!count) return make_error(count.error());
+    auto amount = row.column_real(4);
+    if (!amount) return make_error(amount.error());
+    w.raw("{\"payeeKey\":");
+    w.string(key.value());
+    w.raw(",\"bank\":");
+    w.string(bank.value());
+    w.raw(",\"isCancelled\":");
+    w.boolean(cancelled.value());
+    w.raw(",\"count\":");
+    w.integer(count.value());
+    w.raw(",\"amount\":");
+    w.real(amount.value());
+    w.raw('}');
+    return {};
+  });
+}
 
 Result<ChequeRow> map_cheque_row(const Statement& row) {
   ChequeRow r;

@@ -47,6 +47,21 @@ Result<std::vector<ChequeRow>> collect_cheque_rows(Statement& stmt);
 // Columns: payee key (text), bank (text), cancelled (integer), count (integer), sum (real).
 Result<std::vector<PayeeBankStat>> collect_payee_bank_stats(Statement& stmt);
 
+// A list's JSON text and how many rows it holds.
+struct JsonRows {
+  std::string text;
+  size_t rows = 0;
+};
+
+// The JSON texts below are byte for byte the bridge's text of the trees beside them; they are
+// written straight from the rows, without a tree.
+
+// Steps `stmt` to its end, writing each row as it is read; errors as collect_cheque_rows.
+Result<JsonRows> write_cheque_rows_json(Statement& stmt);
+std::string cheque_rows_json_text(const std::vector<ChequeRow>& rows);
+// Errors as collect_payee_bank_stats.
+Result<JsonRows> write_payee_bank_stats_json(Statement& stmt);
+
 nlohmann::ordered_json cheque_row_json(const ChequeRow& row);
 nlohmann::ordered_json serialize_cheque_rows(const std::vector<ChequeRow>& rows);
 nlohmann::ordered_json serialize_payee_bank_stats(const std::vector<PayeeBankStat>& stats);

@@ -1,6 +1,7 @@
 #include "cheques/register.h"
 
 #include <cmath>
+#include <utility>
 
 #include "cheques/cheque_dates.h"
 #include "common/text.h"
@@ -12,11 +13,18 @@ namespace {
 
 constexpr long long kIndexedSpanSeconds = 8'035'200;  // 93 days of 86,400 s
 
-Result<std::vector<ChequeRow>> cached_cheque_query(Db& db, const std::string& sql, const SqlParams& params) {
+// Runs `sql` from the statement cache and hands the bound statement to `collect`.
+template <class Collect>
+auto cached_query(Db& db, const std::string& sql, const SqlParams& params, Collect collect)
+    -> decltype(collect(std::declval<Statement&>())) {
   auto s = db.prepare_cached(sql);
   if (!s) return make_error(s.error());
   if (auto b = s.value().bind(params); !b) return make_error(b.error());
-  return collect_cheque_rows(s.value());
+  return collect(s.value());
+}
+
+Result<std::vector<ChequeRow>> cached_cheque_query(Db& db, const std::string& sql, const SqlParams& params) {
+  return cached_query(db, sql, params, collect_cheque_rows);
 }
 
 Result<std::vector<std::string>> cached_text_query(Db& db, std::string_view sql) {
@@ -140,21 +148,50 @@ std::string cheques_range_table(const std::string& lo, const std::string& hi) {
   return "cheques NOT INDEXED";
 }
 
-Result<std::vector<ChequeRow>> query_cheques_range(Db& db, const std::optional<std::string>& from,
-                                                   const std::optional<std::string>& to) {
-  if (!from && !to) return cached_cheque_query(db, select_cheques_from("cheques") + " ORDER BY id DESC", {});
+namespace {
+
+struct Query {
+  std::string sql;
+  SqlParams params;
+};
+
+Query range_query(const std::optional<std::string>& from, const std::optional<std::string>& to) {
+  if (!from && !to) return {select_cheques_from("cheques") + " ORDER BY id DESC", {}};
   const std::string lo = from.value_or("0000-00-00");
   const std::string hi = to.value_or("9999-99-99");
   // created_at begins with the date and a "T", which sorts before "U": every time on day hi is
   // below hi + "U", so the last day counts whole.
   const std::string hi_u = hi + "U";
-  return cached_cheque_query(
-      db,
-      select_cheques_from(cheques_range_table(lo, hi)) +
-          "\n         WHERE (created_at >= ?1 AND created_at < ?3)\n"
-          "            OR ((created_at IS NULL OR created_at = '') AND issue_date >= ?1 AND issue_date <= ?2)\n"
-          "         ORDER BY id DESC",
-      {lo, hi, hi_u});
+  return {select_cheques_from(cheques_range_table(lo, hi)) +
+              "\n         WHERE (created_at >= ?1 AND created_at < ?3)\n"
+              "            OR ((created_at IS NULL OR created_at = '') AND issue_date >= ?1 AND issue_date <= ?2)\n"
+              "         ORDER BY id DESC",
+          {lo, hi, hi_u}};
+}
+
+Query due_query(const DueRange& range) {
+  return {select_cheques_from("cheques") +
+              "\n         WHERE issue_date >= ?1 AND issue_date <= ?2 AND is_cancelled = 0\n"
+              "         ORDER BY issue_date, id",
+          {range.from, range.to}};
+}
+
+constexpr const char* kPayeeBankStatsSql =
+    "SELECT lower(trim(payee)), bank, is_cancelled, COUNT(*), TOTAL(amount)\n"
+    "         FROM cheques GROUP BY 1, 2, 3";
+
+}  // namespace
+
+Result<std::vector<ChequeRow>> query_cheques_range(Db& db, const std::optional<std::string>& from,
+                                                   const std::optional<std::string>& to) {
+  auto q = range_query(from, to);
+  return cached_query(db, q.sql, q.params, collect_cheque_rows);
+}
+
+Result<JsonRows> query_cheques_range_json(Db& db, const std::optional<std::string>& from,
+                                          const std::optional<std::string>& to) {
+  auto q = range_query(from, to);
+  return cached_query(db, q.sql, q.params, write_cheque_rows_json);
 }
 
 Result<DueRange> check_due_range(const std::optional<std::string>& from, const std::optional<std::string>& to) {
@@ -167,11 +204,13 @@ Result<DueRange> check_due_range(const std::optional<std::string>& from, const s
 }
 
 Result<std::vector<ChequeRow>> get_due_cheques(Db& db, const DueRange& range) {
-  return cached_cheque_query(db,
-                             select_cheques_from("cheques") +
-                                 "\n         WHERE issue_date >= ?1 AND issue_date <= ?2 AND is_cancelled = 0\n"
-                                 "         ORDER BY issue_date, id",
-                             {range.from, range.to});
+  auto q = due_query(range);
+  return cached_query(db, q.sql, q.params, collect_cheque_rows);
+}
+
+Result<JsonRows> get_due_cheques_json(Db& db, const DueRange& range) {
+  auto q = due_query(range);
+  return cached_query(db, q.sql, q.params, write_cheque_rows_json);
 }
 
 Result<std::vector<std::string>> get_history_payees(Db& db) {
@@ -181,11 +220,11 @@ Result<std::vector<std::string>> get_history_payees(Db& db) {
 }
 
 Result<std::vector<PayeeBankStat>> get_payee_bank_stats(Db& db) {
-  auto s = db.prepare_cached(
-      "SELECT lower(trim(payee)), bank, is_cancelled, COUNT(*), TOTAL(amount)\n"
-      "         FROM cheques GROUP BY 1, 2, 3");
-  if (!s) return make_error(s.error());
-  return collect_payee_bank_stats(s.value());
+  return cached_query(db, kPayeeBankStatsSql, {}, collect_payee_bank_stats);
+}
+
+Result<JsonRows> get_payee_bank_stats_json(Db& db) {
+  return cached_query(db, kPayeeBankStatsSql, {}, write_payee_bank_stats_json);
 }
 
 }  // namespace vesk

@@ -51,6 +51,9 @@ std::string cheques_range_table(const std::string& lo, const std::string& hi);
 // Bounds already passed parse_date_arg. Newest first.
 Result<std::vector<ChequeRow>> query_cheques_range(Db& db, const std::optional<std::string>& from,
                                                    const std::optional<std::string>& to);
+// The same rows as JSON text, written while stepping.
+Result<JsonRows> query_cheques_range_json(Db& db, const std::optional<std::string>& from,
+                                          const std::optional<std::string>& to);
 
 // Both dates through parse_date_arg; a blank one answers "Dates required".
 struct DueRange {
@@ -59,8 +62,10 @@ struct DueRange {
 };
 Result<DueRange> check_due_range(const std::optional<std::string>& from, const std::optional<std::string>& to);
 Result<std::vector<ChequeRow>> get_due_cheques(Db& db, const DueRange& range);
+Result<JsonRows> get_due_cheques_json(Db& db, const DueRange& range);
 
 Result<std::vector<std::string>> get_history_payees(Db& db);
 Result<std::vector<PayeeBankStat>> get_payee_bank_stats(Db& db);
+Result<JsonRows> get_payee_bank_stats_json(Db& db);
 
 }  // namespace vesk

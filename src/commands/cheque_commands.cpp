@@ -1,9 +1,11 @@
 // Command bodies: the cheque register. The checks that need no database answer before the
-// lock is taken; everything else runs with the AppState.db lock held.
+// lock is taken; everything else runs with the AppState.db lock held. The lists answer with their
+// JSON text written here, on the worker (written_answer).
 #include "cheques/cheque_dates.h"
 #include "cheques/register.h"
 #include "commands/bodies.h"
 #include "commands/command_support.h"
+#include "commands/invoke.h"
 #include "common/rfc3339.h"
 
 namespace vesk::bodies {
@@ -16,7 +18,7 @@ CommandResult to_reply(Result<T> r, Json (*encode)(const T&)) {
   return encode(r.value());
 }
 
-Json rows_json(const std::vector<ChequeRow>& rows) { return Json(serialize_cheque_rows(rows)); }
+Json written_rows(const JsonRows& rows) { return written_answer(rows.text); }
 Json texts_json(const std::vector<std::string>& texts) { return Json(texts); }
 
 }  // namespace
@@ -65,22 +67,45 @@ CommandResult add_saved_payee(const CommandArgs& args) {
   return with_db([&](Db& db) { return null_answer(vesk::add_saved_payee(db, name.value())); });
 }
 
+namespace {
+
+// Every row of the register (Show All): the lock is held while the rows are read, and released
+// before their text is written.
+CommandResult all_rows_written() {
+  auto state = obtain_app_state();
+  if (!state) return make_error(state.error());
+  std::vector<ChequeRow> rows;
+  {
+    auto db = state.value()->lock_db();
+    if (!db) return make_error(db.error());
+    auto all = vesk::query_cheques_range(*db.value(), std::nullopt, std::nullopt);
+    if (!all) return make_error(all.error());
+    rows = std::move(all).value();
+  }
+  const std::string text = cheque_rows_json_text(rows);
+  rows = {};
+  return written_answer(text);
+}
+
+}  // namespace
+
 CommandResult get_cheques_range(const CommandArgs& args) {
   auto from = vesk::parse_date_arg(args.opt_text("from"));
   if (!from) return make_error(from.error());
   auto to = vesk::parse_date_arg(args.opt_text("to"));
   if (!to) return make_error(to.error());
-  return with_db([&](Db& db) { return to_reply(vesk::query_cheques_range(db, from.value(), to.value()), rows_json); });
+  if (!from.value() && !to.value()) return all_rows_written();
+  // A range is written while its rows are stepped.
+  return with_db(
+      [&](Db& db) { return to_reply(vesk::query_cheques_range_json(db, from.value(), to.value()), written_rows); });
 }
 
-CommandResult get_cheques(const CommandArgs&) {
-  return with_db([](Db& db) { return to_reply(vesk::query_cheques_range(db, std::nullopt, std::nullopt), rows_json); });
-}
+CommandResult get_cheques(const CommandArgs&) { return all_rows_written(); }
 
 CommandResult get_due_cheques(const CommandArgs& args) {
   auto range = vesk::check_due_range(args.text("from"), args.text("to"));
   if (!range) return make_error(range.error());
-  return with_db([&](Db& db) { return to_reply(vesk::get_due_cheques(db, range.value()), rows_json); });
+  return with_db([&](Db& db) { return to_reply(vesk::get_due_cheques_json(db, range.value()), written_rows); });
 }
 
 CommandResult get_history_payees(const CommandArgs&) {
@@ -88,11 +113,7 @@ CommandResult get_history_payees(const CommandArgs&) {
 }
 
 CommandResult get_payee_bank_stats(const CommandArgs&) {
-  return with_db([](Db& db) -> CommandResult {
-    auto stats = vesk::get_payee_bank_stats(db);
-    if (!stats) return make_error(stats.error());
-    return Json(serialize_payee_bank_stats(stats.value()));
-  });
+  return with_db([](Db& db) { return to_reply(vesk::get_payee_bank_stats_json(db), written_rows); });
 }
 
 }  // namespace vesk::bodies

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -43,7 +44,24 @@ void post_reply(Reply reply, CommandResult result) {
   }
 }
 
+constexpr std::uint64_t kWrittenAnswerSubtype = 0x4A53;  // "JS"
+
 }  // namespace
+
+Json written_answer(std::string_view json_text) {
+  Json::binary_t::container_type bytes;
+  bytes.reserve(json_text.size() + 1);
+  bytes.insert(bytes.end(), json_text.begin(), json_text.end());
+  bytes.push_back(0);  // the reply API takes a C string
+  return Json::binary(std::move(bytes), kWrittenAnswerSubtype);
+}
+
+const char* written_answer_text(const Json& value) {
+  if (!value.is_binary()) return nullptr;
+  const auto& bytes = value.get_binary();
+  if (!bytes.has_subtype() || bytes.subtype() != kWrittenAnswerSubtype || bytes.empty()) return nullptr;
+  return reinterpret_cast<const char*>(bytes.data());
+}
 
 bool post_to_main_thread(std::function<void()> job) {
   MainPoster poster = current_poster();

@@ -2,6 +2,7 @@
 // The one entry from the shell into the program's own commands.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +13,13 @@ namespace vesk {
 // Replies keep members in the order a record lists them; build a nlohmann::json first where byte order is wanted.
 using Json = nlohmann::ordered_json;
 using CommandResult = Result<Json>;
+// An answer whose JSON text the body wrote itself (long lists, written off the main thread). It
+// travels as a binary value of its own subtype, which no other answer is; the shell hands the
+// text to the page as it is.
+Json written_answer(std::string_view json_text);
+// The text of a written answer (NUL-terminated); null for any other value.
+const char* written_answer_text(const Json& value);
+
 // Called exactly once per call, always on the main thread.
 using Reply = std::function<void(CommandResult)>;
 // Posts a job to the main loop; the shell provides it (g_idle_add here).

@@ -136,6 +136,20 @@ Result<std::optional<std::string>> Statement::column_optional_text(int col) cons
   return std::optional<std::string>(std::move(text).value());
 }
 
+Result<std::string_view> Statement::column_text_view(int col) const {
+  const int type = sqlite3_column_type(stmt_, col);
+  if (type != SQLITE_TEXT) return type_error(col, type, "text");
+  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+  return std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+}
+
+Result<std::optional<std::string_view>> Statement::column_optional_text_view(int col) const {
+  if (sqlite3_column_type(stmt_, col) == SQLITE_NULL) return std::optional<std::string_view>();
+  auto text = column_text_view(col);
+  if (!text) return make_error(text.error());
+  return std::optional<std::string_view>(text.value());
+}
+
 Result<int64_t> Statement::column_integer(int col) const {
   const int type = sqlite3_column_type(stmt_, col);
   if (type != SQLITE_INTEGER) return type_error(col, type, "integer");

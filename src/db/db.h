@@ -73,6 +73,9 @@ class Statement {
   Result<std::string> column_text(int col) const;
   // Text, or none for NULL; any other storage class is an error.
   Result<std::optional<std::string>> column_optional_text(int col) const;
+  // As column_text and column_optional_text without a copy: valid until the next step or reset.
+  Result<std::string_view> column_text_view(int col) const;
+  Result<std::optional<std::string_view>> column_optional_text_view(int col) const;
   // The column as an integer; a value of another storage class is an error.
   Result<int64_t> column_integer(int col) const;
   // The column as a real; integers are widened, other storage classes are an error.

@@ -1,5 +1,6 @@
-// The register's list queries over 100,000 cheques, beside the same SQL stepped directly with
-// sqlite3 on the same file (reading the same columns), as a ratio.
+// The register's list queries over 100,000 cheques as the commands run them (rows read and
+// their JSON text written), beside the same SQL stepped directly with sqlite3 on the same file
+// (reading the same columns), as a ratio.
 // Run: build/tests/register_bench [rounds] [database file]
 #include <sqlite3.h>
 
@@ -17,6 +18,7 @@
 #include "bench/bench_timing.h"
 #include "db/db.h"
 #include "db/schema.h"
+#include "shell/bridge.h"
 
 namespace {
 
@@ -113,18 +115,49 @@ int main(int argc, char** argv) {
   };
   auto rows_of = [](auto r) -> size_t {
     must(r.ok(), "query");
+    return r.value().rows;
+  };
+  auto count_of = [](auto r) -> size_t {
+    must(r.ok(), "query");
     return r.value().size();
   };
   std::vector<Case> cases = {
       {"get_cheques_range closed 30 days",
-       [&] { return rows_of(query_cheques_range(db, std::string("2024-06-01"), std::string("2024-06-30"))); },
+       [&] { return rows_of(query_cheques_range_json(db, std::string("2024-06-01"), std::string("2024-06-30"))); },
        "SELECT " + cols + " FROM cheques" + range_tail, {"2024-06-01", "2024-06-30", "2024-06-30U"}},
       {"get_cheques_range open (from only)",
-       [&] { return rows_of(query_cheques_range(db, std::string("2024-06-01"), std::nullopt)); },
+       [&] { return rows_of(query_cheques_range_json(db, std::string("2024-06-01"), std::nullopt)); },
        "SELECT " + cols + " FROM cheques NOT INDEXED" + range_tail, {"2024-06-01", "9999-99-99", "9999-99-99U"}},
       {"get_cheques_range no bounds",
-       [&] { return rows_of(query_cheques_range(db, std::nullopt, std::nullopt)); },
+       [&] { return rows_of(query_cheques_range_json(db, std::nullopt, std::nullopt)); },
        "SELECT " + cols + " FROM cheques ORDER BY id DESC", {}},
+      // The way every list was answered before: rows, then a value tree, then its text.
+      {"no bounds as before (tree, then dump)",
+       [&] {
+         auto r = query_cheques_range(db, std::nullopt, std::nullopt);
+         must(r.ok(), "query");
+         g_sink = g_sink + json_text(serialize_cheque_rows(r.value())).size();
+         return r.value().size();
+       },
+       "SELECT " + cols + " FROM cheques ORDER BY id DESC", {}},
+      // Show All reads the rows under the lock and writes their text after it.
+      {"get_cheques (read, then written)",
+       [&] {
+         auto r = query_cheques_range(db, std::nullopt, std::nullopt);
+         must(r.ok(), "query");
+         g_sink = g_sink + cheque_rows_json_text(r.value()).size();
+         return r.value().size();
+       },
+       "SELECT " + cols + " FROM cheques ORDER BY id DESC", {}},
+      {"get_due_cheques 30 days",
+       [&] { return rows_of(get_due_cheques_json(db, DueRange{"2024-06-01", "2024-06-30"})); },
+       "SELECT " + cols + " FROM cheques\n         WHERE issue_date >= ?1 AND issue_date <= ?2 AND is_cancelled = 0\n"
+       "         ORDER BY issue_date, id",
+       {"2024-06-01", "2024-06-30"}},
+      {"get_payee_bank_stats", [&] { return rows_of(get_payee_bank_stats_json(db)); },
+       "SELECT lower(trim(payee)), bank, is_cancelled, COUNT(*), TOTAL(amount)\n"
+       "         FROM cheques GROUP BY 1, 2, 3",
+       {}},
       // i = 50003 went to bank 50003 % 8 = 3, "HNB"; the anchor is the plain unique-index lookup.
       {"find_cheque_no",
        [&] {
@@ -136,7 +169,7 @@ int main(int argc, char** argv) {
        "         WHERE lower(trim(bank)) = lower(trim(?1)) AND lower(trim(cheque_no)) = lower(trim(?2))\n"
        "           AND lower(trim(cheque_no)) <> 'n/a' AND trim(cheque_no) <> '' AND is_cancelled = 0",
        {"hnb ", "050003"}},
-      {"get_history_payees", [&] { return rows_of(get_history_payees(db)); },
+      {"get_history_payees", [&] { return count_of(get_history_payees(db)); },
        "SELECT trim(payee) FROM cheques WHERE trim(payee) <> ''\n"
        "         GROUP BY lower(trim(payee)) ORDER BY max(id) DESC",
        {}},

@@ -3,18 +3,22 @@
 
 #include <memory>
 #include <regex>
+#include <tuple>
 
+#include "cheques/register.h"
 #include "db/temp_db.h"
 #include "platform/printers.h"
+#include "shell/bridge.h"
 #include "support/call_command.h"
 
 namespace vesk {
 namespace {
 
+using testing::answer_value;
 using testing::call_command;
 using testing::RegisteredState;
 
-std::string error_of(const CommandResult& r) { return r.ok() ? "<ok: " + r.value().dump() + ">" : r.error(); }
+std::string error_of(const CommandResult& r) { return r.ok() ? "<ok: " + testing::answer_text(r) + ">" : r.error(); }
 
 Json cheque(const char* bank, const char* no, double amount = 1500.5) {
   return {{"issueDate", "2025-03-10"}, {"payee", " Nimal "}, {"bank", bank}, {"chequeNo", no}, {"amount", amount}};
@@ -48,28 +52,64 @@ TEST(ChequeCommands, SaveFindListAndCancelThroughTheDispatcher) {
   ASSERT_TRUE(call_command("update_cheque_status", {{"id", id}, {"isCancelled", true}}).value().is_null());
   EXPECT_TRUE(call_command("find_cheque_no", {{"bank", "BOC"}, {"chequeNo", "000101"}}).value().is_null());
 
-  auto all = call_command("get_cheques");
-  ASSERT_TRUE(all.ok()) << all.error();
-  ASSERT_EQ(all.value().size(), 2u);
-  EXPECT_EQ(all.value()[0]["bank"], "HNB");
-  EXPECT_EQ(all.value()[1]["isCancelled"], true);
+  auto all = answer_value(call_command("get_cheques"));
+  ASSERT_EQ(all.size(), 2u) << all;
+  EXPECT_EQ(all[0]["bank"], "HNB");
+  EXPECT_EQ(all[1]["isCancelled"], true);
 
-  auto today = call_command("get_cheques_range", {{"from", nullptr}});
-  ASSERT_TRUE(today.ok()) << today.error();
-  EXPECT_EQ(today.value(), all.value());
+  EXPECT_EQ(answer_value(call_command("get_cheques_range", {{"from", nullptr}})), all);
   EXPECT_EQ(call_command("get_history_banks").value(), (Json{"HNB", "BOC"}));
   EXPECT_EQ(call_command("get_history_payees").value(), (Json{"Nimal"}));
-  auto due = call_command("get_due_cheques", {{"from", "2025-03-01"}, {"to", "2025-03-31"}});
-  ASSERT_TRUE(due.ok()) << due.error();
-  ASSERT_EQ(due.value().size(), 1u);  // the cancelled one is not due
-  EXPECT_EQ(due.value()[0]["bank"], "HNB");
+  auto due = answer_value(call_command("get_due_cheques", {{"from", "2025-03-01"}, {"to", "2025-03-31"}}));
+  ASSERT_EQ(due.size(), 1u) << due;  // the cancelled one is not due
+  EXPECT_EQ(due[0]["bank"], "HNB");
 
-  auto stats = call_command("get_payee_bank_stats");
-  ASSERT_TRUE(stats.ok()) << stats.error();
-  EXPECT_EQ(stats.value().size(), 2u);
+  EXPECT_EQ(answer_value(call_command("get_payee_bank_stats")).size(), 2u);
 
   ASSERT_TRUE(call_command("add_saved_payee", {{"name", " Kamal "}}).value().is_null());
   EXPECT_EQ(call_command("get_saved_payees").value(), (Json{"Kamal"}));
+}
+
+// The lists arrive written; their texts are the bridge's texts of the trees the register gives.
+TEST(ChequeCommands, ListAnswersAreTheTextsOfTheirTrees) {
+  RegisteredState s;
+  for (const auto& [bank, no, payee, amount] : std::vector<std::tuple<const char*, const char*, const char*, double>>{
+           {"BOC", "1", "say \"hi\"\t\\", 1500.5}, {"HNB", "2", "\u0DC1\u0DCA \x01", 1e15}, {"BOC", "n/a", "x", 0.1}}) {
+    Json c = cheque(bank, no, amount);
+    c["payee"] = payee;
+    ASSERT_TRUE(call_command("save_cheque", c).ok());
+  }
+  Result<std::vector<ChequeRow>> all = make_error(""), march = make_error(""), due = make_error("");
+  Result<std::vector<PayeeBankStat>> stats = make_error("");
+  {
+    auto db = s.state->lock_db();
+    ASSERT_TRUE(db.ok());
+    all = query_cheques_range(*db.value(), std::nullopt, std::nullopt);
+    march = query_cheques_range(*db.value(), "2020-01-01", "2099-12-31");
+    due = get_due_cheques(*db.value(), DueRange{"2025-03-01", "2025-03-31"});
+    stats = get_payee_bank_stats(*db.value());
+  }
+  ASSERT_TRUE(all.ok() && march.ok() && due.ok() && stats.ok());
+  struct Case {
+    const char* command;
+    Json args;
+    std::string expected;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"get_cheques", Json::object(), json_text(serialize_cheque_rows(all.value()))},
+           {"get_cheques_range", Json::object(), json_text(serialize_cheque_rows(all.value()))},
+           {"get_cheques_range", {{"from", "2020-01-01"}, {"to", "2099-12-31"}}, json_text(serialize_cheque_rows(march.value()))},
+           {"get_due_cheques", {{"from", "2025-03-01"}, {"to", "2025-03-31"}}, json_text(serialize_cheque_rows(due.value()))},
+           {"get_payee_bank_stats", Json::object(), json_text(serialize_payee_bank_stats(stats.value()))},
+       }) {
+    auto r = call_command(c.command, c.args);
+    ASSERT_TRUE(r.ok()) << c.command << ": " << r.error();
+    const char* written = written_answer_text(r.value());
+    ASSERT_NE(written, nullptr) << c.command;
+    EXPECT_EQ(std::string(written), c.expected) << c.command;
+  }
+  // Every other answer is a value as before.
+  EXPECT_EQ(written_answer_text(call_command("get_cheque_count").value()), nullptr);
 }
 
 TEST(ChequeCommands, ChecksThatNeedNoDatabaseAnswerBeforeTheLock) {

@@ -11,6 +11,7 @@
 #include "cheques/register.h"
 #include "db/db.h"
 #include "db/temp_db.h"
+#include "shell/bridge.h"
 
 namespace vesk {
 namespace {
@@ -282,6 +283,105 @@ TEST_F(RegisterTest, ARowThatCannotBeReadFailsTheWholeList) {
   use_loose_table();
   raw_insert("(1, '2025-01-01', 'A', 'BOC', '1', 'abc', '2025-01-01T00:00:00+05:30', 0)");
   EXPECT_FALSE(query_cheques_range(db(), std::nullopt, std::nullopt).ok());
+}
+
+// Rows of any content as the bytes SQLite holds; a null text pointer stores NULL.
+struct AwkwardRow {
+  std::int64_t id;
+  const char* date;
+  std::string payee;
+  std::string bank;
+  const char* no;
+  double amount;
+  const char* created_at;
+  int is_cancelled;
+};
+
+TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
+  use_loose_table();
+  const std::vector<AwkwardRow> rows = {
+      {1, "2025-01-10", "say \"hi\" \\ there", "BOC", "000001", 1500.5, "2025-01-10T09:00:00+05:30", 0},
+      {2, "2025-01-10", "tab\tnew\nline\r\x01\x1f\x7f", "HNB", "000002", 0.01, nullptr, 0},
+      {3, "2025-01-11", "bad \xFF utf \xC3 8 \xE0\xA4", "Bank \xED\xA0\x80", "n/a", 123456789012.34, "", 1},
+      {4, "2025-01-11", "\u0DC1\u0DCA\u200D \xF0\x9F\x92\xB0", "Sampath", "AB/7", 1e21, "2025-01-11T23:59:59+05:30", 0},
+      {5, "2025-01-12", std::string("nul\0byte", 8), "BOC", "000005", 2.0 / 3, "2025-01-12T00:00:00Z", 0},
+      {6, "not a date", "", " ", "", 100, nullptr, 1},
+      {7, "2025-01-12", "Payee", "BOC", "000007", 99999999999999.99, "2025-01-12T08:00:00+05:30", 0},
+  };
+  sqlite3_stmt* ins = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db().raw(),
+                               "INSERT INTO cheques(id, issue_date, payee, bank, cheque_no, amount, created_at, "
+                               "is_cancelled) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                               -1, &ins, nullptr),
+            SQLITE_OK);
+  for (const auto& r : rows) {
+    sqlite3_bind_int64(ins, 1, r.id);
+    sqlite3_bind_text(ins, 2, r.date, -1, SQLITE_STATIC);
+    sqlite3_bind_text(ins, 3, r.payee.data(), static_cast<int>(r.payee.size()), SQLITE_STATIC);
+    sqlite3_bind_text(ins, 4, r.bank.data(), static_cast<int>(r.bank.size()), SQLITE_STATIC);
+    sqlite3_bind_text(ins, 5, r.no, -1, SQLITE_STATIC);
+    sqlite3_bind_double(ins, 6, r.amount);
+    if (r.created_at) sqlite3_bind_text(ins, 7, r.created_at, -1, SQLITE_STATIC);
+    else sqlite3_bind_null(ins, 7);
+    sqlite3_bind_int(ins, 8, r.is_cancelled);
+    ASSERT_EQ(sqlite3_step(ins), SQLITE_DONE);
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(ins);
+
+  auto tree_text = [](const Result<std::vector<ChequeRow>>& r) {
+    return r ? json_text(serialize_cheque_rows(r.value())) : "error: " + r.error();
+  };
+  auto text_of = [](const Result<JsonRows>& r) { return r ? r.value().text : "error: " + r.error(); };
+  const std::optional<std::string> none;
+  const DueRange due{"2025-01-01", "2025-12-31"};
+  struct Case {
+    const char* what;
+    std::string tree, text;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"all", tree_text(query_cheques_range(db(), none, none)), text_of(query_cheques_range_json(db(), none, none))},
+           {"range", tree_text(query_cheques_range(db(), "2025-01-10", "2025-01-11")),
+            text_of(query_cheques_range_json(db(), "2025-01-10", "2025-01-11"))},
+           {"due", tree_text(get_due_cheques(db(), due)), text_of(get_due_cheques_json(db(), due))},
+           {"rows written after reading", tree_text(query_cheques_range(db(), none, none)),
+            cheque_rows_json_text(query_cheques_range(db(), none, none).value())},
+           {"none", tree_text(std::vector<ChequeRow>{}), cheque_rows_json_text({})},
+       }) {
+    EXPECT_EQ(c.text, c.tree) << c.what;
+    EXPECT_EQ(c.text.rfind("error", 0), std::string::npos) << c.what;
+  }
+  EXPECT_EQ(query_cheques_range_json(db(), none, none).value().rows, rows.size());
+  // U+FFFD stands for the bad bytes, as the bridge writes it.
+  EXPECT_NE(text_of(query_cheques_range_json(db(), none, none)).find("bad \xEF\xBF\xBD utf"), std::string::npos);
+
+  auto stats = get_payee_bank_stats(db());
+  ASSERT_TRUE(stats.ok()) << stats.error();
+  auto stats_text = get_payee_bank_stats_json(db());
+  ASSERT_TRUE(stats_text.ok()) << stats_text.error();
+  EXPECT_EQ(stats_text.value().text, json_text(serialize_payee_bank_stats(stats.value())));
+  EXPECT_EQ(stats_text.value().rows, stats.value().size());
+}
+
+TEST_F(RegisterTest, AListTextFailsWithTheErrorOfItsTree) {
+  for (const char* bad : {"(1, '2025-01-01', 'A', 'BOC', '1', 1, 'x', 0), (2, '2025-01-01', NULL, 'BOC', '2', 1, 'x', 0)",
+                          "(1, '2025-01-01', 'A', 'BOC', '1', 'abc', 'x', 0)",
+                          "(1, '2025-01-01', 'A', 'BOC', '1', 1, X'41', 0)",
+                          "(1, '2025-01-01', 'A', 'BOC', '1', 1, 'x', 'yes')"}) {
+    use_loose_table();
+    raw_insert(bad);
+    auto tree = query_cheques_range(db(), std::nullopt, std::nullopt);
+    auto text = query_cheques_range_json(db(), std::nullopt, std::nullopt);
+    ASSERT_FALSE(tree.ok()) << bad;
+    ASSERT_FALSE(text.ok()) << bad;
+    EXPECT_EQ(text.error(), tree.error()) << bad;
+    auto stats = get_payee_bank_stats(db());
+    auto stats_text = get_payee_bank_stats_json(db());
+    ASSERT_EQ(stats_text.ok(), stats.ok()) << bad;
+    if (!stats.ok()) {
+      EXPECT_EQ(stats_text.error(), stats.error()) << bad;
+    }
+  }
 }
 
 TEST_F(RegisterTest, DueChequesNeedBothDatesAndSkipCancelled) {

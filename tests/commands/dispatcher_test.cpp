@@ -185,6 +185,17 @@ TEST(Dispatch, OverlappingTaskCallsAreEachAnsweredOnce) {
   for (const auto& a : answers) EXPECT_EQ(a.calls, 1);
 }
 
+TEST(Dispatch, OnlyAWrittenAnswerCarriesItsTextAsIs) {
+  for (const char* text : {"", "[]", "[{\"a\":\"\\u0000\"}]"}) {
+    const Json answer = written_answer(text);
+    const char* got = written_answer_text(answer);
+    ASSERT_NE(got, nullptr) << text;
+    EXPECT_EQ(std::string(got), text);
+  }
+  for (const Json& other : {Json("[]"), Json::array(), Json::binary({'[', ']', 0}), Json::binary({'[', ']', 0}, 7)})
+    EXPECT_EQ(written_answer_text(other), nullptr) << other.dump();
+}
+
 TEST(Dispatch, TaskBodiesReachTheMainThroughThePoster) {
   set_main_poster(nullptr);
   bool ran = false;

@@ -8,16 +8,10 @@ import { promisify } from 'node:util';
 
 import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
+import { SET_INPUT, useTestPrinter } from './main_window_helpers.mjs';
 
 const run = promisify(execFile);
 const LONG_PAYEE = 'Lanka Harbour Workers Co-operative Thrift and Credit Society Limited';
-
-const SET_INPUT = `
-  const setInput = (id, value) => {
-    const el = document.getElementById(id);
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
-    el.dispatchEvent(new Event('input', { bubbles: true }));
-  };`;
 
 describe('the cheque path', () => {
   let printer;
@@ -38,27 +32,7 @@ describe('the cheque path', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { extraEnv: printer.env });
-    const profiles = {
-      version: 1,
-      defaultId: 'e2e',
-      notice: '',
-      layoutBase: null,
-      profiles: [
-        { id: 'e2e', name: 'Test queue', printerName: printer.queue, feedMode: 'side', paper: 'cheque-legacy', alwaysDialog: false, migrated: false, calibration: {} },
-      ],
-    };
-    for (const [key, v] of Object.entries({
-      printer_profiles: JSON.stringify(profiles),
-      bank_cheque_numbers: JSON.stringify({ Default: '000500' }),
-      cheque_reminders_enabled: '0',
-    })) {
-      assert.deepEqual(await app.invoke('save_app_setting', { key, value: v }), { ok: null });
-    }
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
+    await useTestPrinter(app, printer.queue, { bank_cheque_numbers: JSON.stringify({ Default: '000500' }) });
     await waitFor(async () => (await value('field-cheque-no')) === '000500', { what: 'the bank number in the form' });
   });
   after(async () => {

@@ -274,6 +274,8 @@ export async function startApp(environment, { args = [], extraEnv = {}, program 
         command,
         commandArgs,
       ),
+    // Moves or resizes the program's window ({ width, height }, in px).
+    setWindowRect: (rect) => request(base, 'POST', `/session/${sessionId}/window/rect`, rect),
     // Waits until the page has loaded and the bridge is there.
     ready: () =>
       waitFor(() => app.execute("return document.readyState === 'complete' && !!window.__VESK_IPC__"), {

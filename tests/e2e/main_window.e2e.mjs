@@ -6,18 +6,9 @@ import assert from 'node:assert/strict';
 
 import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
+import { near, SET_INPUT, useTestPrinter } from './main_window_helpers.mjs';
 
 const BANK = 'Sampath Bank';
-const near = (actual, expected, what, tolerance = 0.5) =>
-  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual.toFixed(2)} mm, expected ${expected.toFixed(2)} mm`);
-
-// Sets a controlled input the way typing does.
-const SET_INPUT = `
-  const setInput = (id, value) => {
-    const el = document.getElementById(id);
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
-    el.dispatchEvent(new Event('input', { bubbles: true }));
-  };`;
 
 const today = () => {
   const d = new Date();
@@ -35,28 +26,7 @@ describe('the main window prints a cheque', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { extraEnv: printer.env });
-    const profiles = {
-      version: 1,
-      defaultId: 'e2e',
-      notice: '',
-      layoutBase: null,
-      profiles: [
-        { id: 'e2e', name: 'Test queue', printerName: printer.queue, feedMode: 'side', paper: 'cheque-legacy', alwaysDialog: false, migrated: false, calibration: {} },
-      ],
-    };
-    for (const [key, v] of Object.entries({
-      printer_profiles: JSON.stringify(profiles),
-      bank_cheque_numbers: JSON.stringify({ [BANK]: '000199' }),
-      cheque_reminders_enabled: '0',
-    })) {
-      assert.deepEqual(await app.invoke('save_app_setting', { key, value: v }), { ok: null });
-    }
-    // The window reads these at start: load the page again.
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
+    await useTestPrinter(app, printer.queue, { bank_cheque_numbers: JSON.stringify({ [BANK]: '000199' }) });
   });
   after(async () => {
     await app?.stop();

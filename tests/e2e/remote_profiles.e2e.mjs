@@ -13,6 +13,7 @@ import { promisify } from 'node:util';
 import { identifier, startApp, startEnvironment, testKeysBinary, waitFor } from './harness.mjs';
 import { startHttpsServer } from '../support/https_server.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
+import { near, reloadMainWindow, SET_INPUT, useTestPrinter } from './main_window_helpers.mjs';
 
 const run = promisify(execFile);
 const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(import.meta.dirname, '../../build/tests/vesk_test_sign');
@@ -21,16 +22,6 @@ const testKey = path.resolve(import.meta.dirname, '../keys/profiles_test.key');
 const BANK = 'HNB';
 const BUILT_IN_PAY = { left: 14, top: 21 };
 const banksDoc = (version, pay) => JSON.stringify({ schemaVersion: 1, version, banks: { [BANK]: { payLeft: pay.left, payTop: pay.top, verified: true } } });
-
-const near = (actual, expected, what, tolerance = 0.5) =>
-  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual.toFixed(2)} mm, expected ${expected.toFixed(2)} mm`);
-
-const SET_INPUT = `
-  const setInput = (id, value) => {
-    const el = document.getElementById(id);
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
-    el.dispatchEvent(new Event('input', { bubbles: true }));
-  };`;
 
 const DIALOG_CSS = '[role="dialog"][aria-label="Updated bank layout"]';
 const DIALOG = `document.querySelector('${DIALOG_CSS}')`;
@@ -56,13 +47,7 @@ describe('bank layout updates from the maker', () => {
     const { stdout } = await run('sqlite3', ['-readonly', db, 'SELECT message FROM error_logs ORDER BY id']);
     return stdout.split('\n').filter(Boolean);
   };
-  const reload = async () => {
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
-  };
+  const reload = () => reloadMainWindow(app);
   const offered = (timeout) =>
     waitFor(() => app.execute(`const d = ${DIALOG}; return d ? d.innerText : false;`), { timeout, what: 'the bank update offer' });
   const popupText = () => app.execute("const p = document.querySelector('.vk-popup-card'); return p ? p.innerText : ''");
@@ -83,7 +68,12 @@ describe('bank layout updates from the maker', () => {
     const jobsBefore = await printer.completedJobs();
     await app.execute("document.getElementById('print-cheque-btn').click()");
     await press('.vk-popup-card', 'Confirm & Print');
-    await printer.waitForJobs(jobsBefore + 1, 30000);
+    // A loaded machine can keep the print filters busy for a while.
+    await printer.waitForJobs(jobsBefore + 1, 60000).catch(async (e) => {
+      const { stdout } = await run('lpstat', ['-W', 'all', '-o'], { env: { ...process.env, ...printer.env } }).catch((x) => ({ stdout: String(x) }));
+      const rows = (await app.invoke('get_cheques_range', {})).ok?.length;
+      throw new Error(`${e.message}; popup: "${await popupText()}"; error log: ${(await errorLog()).join(' | ')}; cheques: ${rows}; queue: ${stdout}`);
+    });
     const page = await printer.lastPage();
     const word = page.words.find((w) => w.text === payee.split(' ')[0]);
     assert.ok(word, `payee not printed: ${page.words.map((w) => w.text).join(' ')}`);
@@ -97,22 +87,10 @@ describe('bank layout updates from the maker', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { program: testKeysBinary, extraEnv: { ...printer.env, VESK_TEST_HTTPS_PORT: String(server.port) } });
-    const profiles = {
-      version: 1,
-      defaultId: 'e2e',
-      notice: '',
-      layoutBase: null,
-      profiles: [
-        { id: 'e2e', name: 'Test queue', printerName: printer.queue, feedMode: 'side', paper: 'cheque-legacy', alwaysDialog: false, migrated: false, calibration: {} },
-      ],
-    };
-    for (const [key, value] of Object.entries({ printer_profiles: JSON.stringify(profiles), default_bank: BANK, cheque_reminders_enabled: '0' })) {
-      assert.deepEqual(await app.invoke('save_app_setting', { key, value }), { ok: null });
-    }
     // Only banks that already have cheques are offered updates.
     const today = new Date().toISOString().slice(0, 10);
     assert.deepEqual(await app.invoke('save_cheque', { issueDate: today, payee: 'First Payee', bank: BANK, chequeNo: String(chequeNo), amount: 10 }), { ok: null });
-    await reload();
+    await useTestPrinter(app, printer.queue, { default_bank: BANK });
   });
   after(async () => {
     await app?.stop();

@@ -1,9 +1,10 @@
 // Benchmark, run by hand: the reports dialog over a register of 100,000 cheques, all issued
 // today (so the dialog's opening range lists every one). It measures
 //   - open to first rows: from Alt+R to the first drawn table row, five times;
-//   - a full scroll: the table scrolled from top to bottom two view heights at a time, each step
-//     timed from setting the position to the frame after the rows for it were drawn.
-// Usage (after scripts/build.sh):  cd tests/e2e && node reports_bench.mjs [count]
+//   - a full scroll: the table scrolled from top to bottom in equal jumps, each timed from setting
+//     the position to the frame after the rows for it were drawn;
+//   - the frame interval with the dialog open and nothing changing, for comparison.
+// Usage (after scripts/build.sh):  cd tests/e2e && node reports_bench.mjs [count] [jumps]
 import { execFileSync } from 'node:child_process';
 import { readdirSync } from 'node:fs';
 import path from 'node:path';
@@ -11,8 +12,9 @@ import path from 'node:path';
 import { startApp, startEnvironment, waitFor } from './harness.mjs';
 
 const COUNT = Number(process.argv[2] ?? 100000);
-// View heights per scroll step.
-const SCROLL_STEP = 2;
+// The full scroll goes from top to bottom in this many equal jumps (one view height each when
+// the list is short enough).
+const JUMPS = Number(process.argv[3] ?? 200);
 const today = (() => {
   const d = new Date();
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
@@ -69,19 +71,32 @@ try {
     }
   }
   console.log('open to first rows', ms(stats(opens)));
+  const idle = await app.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    const t = [];
+    let last = performance.now();
+    const frame = () => {
+      const now = performance.now();
+      t.push(now - last);
+      last = now;
+      if (t.length < 60) requestAnimationFrame(frame);
+      else done(t);
+    };
+    requestAnimationFrame(frame);`);
+  console.log('idle frame interval, dialog open', ms(stats(idle)));
 
   // The scroll runs longer than one script may; it reports into window.__scroll.
   await app.execute(`
     window.__scroll = null;
     const done = (result) => (window.__scroll = result);
     const box = document.querySelector('.reports-modal .rpt-table-wrap');
-    const STEP = ${SCROLL_STEP};
+    const JUMP = Math.max(box.clientHeight, Math.ceil((box.scrollHeight - box.clientHeight) / ${JUMPS}));
     const steps = [];
     const started = performance.now();
     let wrong = 0;
     const step = () => {
       const t0 = performance.now();
-      box.scrollTop = Math.min(box.scrollTop + STEP * box.clientHeight, box.scrollHeight);
+      box.scrollTop = Math.min(box.scrollTop + JUMP, box.scrollHeight);
       // The window follows on the next frame; the frame after that shows it.
       requestAnimationFrame(() => requestAnimationFrame(() => {
         steps.push(performance.now() - t0);
@@ -110,7 +125,7 @@ try {
     },
     { timeout: 900000, interval: 1000, what: 'the full scroll' },
   );
-  console.log(`full scroll: ${scroll.steps.length} steps over ${scroll.height} px in ${(scroll.total / 1000).toFixed(1)} s; last row ${scroll.last}; steps with no row in view: ${scroll.wrong}`);
+  console.log(`full scroll: ${scroll.steps.length} jumps over ${scroll.height} px in ${(scroll.total / 1000).toFixed(1)} s; last row ${scroll.last}; steps with no row in view: ${scroll.wrong}`);
   console.log('scroll step (set position to rows painted)', ms(stats(scroll.steps)));
 } finally {
   await app?.stop();

@@ -20,7 +20,18 @@ inline CommandResult call_command(const std::string& name, const Json& args = Js
   return got.get();
 }
 
-// The answer as text: the JSON value, or the error.
-inline std::string answer_text(const CommandResult& r) { return r.ok() ? r.value().dump() : r.error(); }
+// The value the page reads: a written answer's text parsed, any other answer as it is.
+inline Json answer_value(const CommandResult& r) {
+  if (!r.ok()) return "<error: " + r.error() + ">";
+  const char* written = written_answer_text(r.value());
+  return written ? Json::parse(written) : r.value();
+}
+
+// The answer as text: the JSON value (a written answer's own text), or the error.
+inline std::string answer_text(const CommandResult& r) {
+  if (!r.ok()) return r.error();
+  const char* written = written_answer_text(r.value());
+  return written ? std::string(written) : r.value().dump();
+}
 
 }  // namespace vesk::testing

@@ -64,7 +64,10 @@ class PendingReply {
   void answer(const CommandResult& result) {
     if (!reply_) return;
     if (result.ok()) {
-      GObjectPtr<JSCValue> v(jsc_value_new_string(context_, json_text(result.value()).c_str()));
+      // A long list arrives written already: the main thread only hands its text on.
+      const char* written = written_answer_text(result.value());
+      const std::string text = written ? std::string() : json_text(result.value());
+      GObjectPtr<JSCValue> v(jsc_value_new_string(context_, written ? written : text.c_str()));
       webkit_script_message_reply_return_value(reply_, v.get());
     } else {
       webkit_script_message_reply_return_error_message(reply_, reply_error_text(result.error()).c_str());

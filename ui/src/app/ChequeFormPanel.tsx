@@ -128,28 +128,31 @@ export default function ChequeFormPanel(p: ChequeFormPanelProps) {
       </div>
       <h2 className="section-title">{t('createCheque')}</h2>
 
-      <div id={FIELD_IDS.bank} onKeyDown={stopEnter}>
-        <FormField label={`${t('selectBank')} (Alt+B) *`}>
-          <CustomSelect value={form.bank} options={p.bankChoices} onChange={p.onBankChosen} t={t} />
-        </FormField>
-      </div>
-      <div id={FIELD_IDS.date} onKeyDown={stopEnter}>
-        <FormField label={`${t('chequeDate')} (Alt+D) *`}>
-          <CustomDatePicker
-            value={form.date}
-            minDate={localDateString()}
-            clearable={false}
-            t={t}
-            onChange={(date) => {
-              if (!date || date < localDateString()) {
-                p.onPastDate();
-                return;
-              }
-              update({ date });
-              later(FOCUS_STEP_MS, () => focusAndSelect(FIELD_IDS.amount));
-            }}
-          />
-        </FormField>
+      {/* One column, or one row when the panel is short of height. */}
+      <div className="bank-date">
+        <div id={FIELD_IDS.bank} onKeyDown={stopEnter}>
+          <FormField label={`${t('selectBank')} (Alt+B) *`}>
+            <CustomSelect value={form.bank} options={p.bankChoices} onChange={p.onBankChosen} t={t} />
+          </FormField>
+        </div>
+        <div id={FIELD_IDS.date} onKeyDown={stopEnter}>
+          <FormField label={`${t('chequeDate')} (Alt+D) *`}>
+            <CustomDatePicker
+              value={form.date}
+              minDate={localDateString()}
+              clearable={false}
+              t={t}
+              onChange={(date) => {
+                if (!date || date < localDateString()) {
+                  p.onPastDate();
+                  return;
+                }
+                update({ date });
+                later(FOCUS_STEP_MS, () => focusAndSelect(FIELD_IDS.amount));
+              }}
+            />
+          </FormField>
+        </div>
       </div>
       <FormField label={`${t('amount')} (Alt+A) *`} htmlFor={FIELD_IDS.amount}>
         <div className="amount-input">

@@ -23,6 +23,15 @@ export interface HistorySectionProps {
 }
 
 const COLUMNS = ['colHash', 'colIssueDate', 'colChequeDate', 'colBank', 'colChequeNo', 'colPayee', 'colAmount', 'colStatus'];
+// Widths for the columns whose content has a known length; bank and payee share the rest.
+const COLUMN_WIDTHS: Record<string, string> = {
+  colHash: '34px',
+  colIssueDate: '72px',
+  colChequeDate: '72px',
+  colChequeNo: '76px',
+  colAmount: '104px',
+  colStatus: '92px',
+};
 
 const stopEnter = (e: KeyboardEvent) => {
   if (e.key === 'Enter' && !e.ctrlKey) e.stopPropagation();
@@ -68,6 +77,11 @@ export default function HistorySection(p: HistorySectionProps) {
       </div>
       <div className="history-table-wrap" ref={scrollRef} onKeyDown={stopEnter}>
         <table className="history-table">
+          <colgroup>
+            {COLUMNS.map((key) => (
+              <col key={key} style={COLUMN_WIDTHS[key] ? { width: COLUMN_WIDTHS[key] } : undefined} />
+            ))}
+          </colgroup>
           <thead>
             <tr>
               {COLUMNS.map((key) => (

@@ -43,8 +43,7 @@ export default function UserGuideModal({ isOpen, onClose, chapter }: UserGuideMo
       if (openRef.current) setOnline(currentOnlineGuide());
     });
     void refreshOnlineGuide();
-    // Only an opening starts this; the shown edition changes the chosen chapter below.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // Only an opening runs this; a change of the shown edition is handled below.
   }, [isOpen, chapter]);
 
   // An edition without the chosen chapter starts at its first one.

@@ -9,14 +9,20 @@ const signedCopy = (body: string) => JSON.stringify({ body, sig: 'good-banks' })
 
 afterEach(() => vi.useRealTimers());
 
-async function startMainWindow(settings: Record<string, string>, { inUse = ['HNB', 'BOC'], download }: { inUse?: string[]; download?: string } = {}) {
+type Handler = (args: Record<string, unknown>) => unknown;
+const checkSignature: Handler = ({ sig, kind }) => sig === `good-${kind}`;
+
+async function startMainWindow(
+  settings: Record<string, string>,
+  { inUse = ['HNB', 'BOC'], download, verify = checkSignature }: { inUse?: string[]; download?: string; verify?: Handler } = {},
+) {
   vi.resetModules();
   vi.useFakeTimers({ shouldAdvanceTime: true });
   const register = installRegister(
     { printer_profiles: ONE_PROFILE, default_bank: 'HNB', ...settings },
     {
       get_history_banks: () => inUse,
-      verify_remote_profiles: ({ sig, kind }) => sig === `good-${kind}`,
+      verify_remote_profiles: verify,
       fetch_remote_profiles: ({ kind }) => {
         if (kind !== 'banks' || !download) throw 'error sending request';
         return { body: download, sig: 'good-banks' };
@@ -79,6 +85,18 @@ describe('bank layout updates in the main window', () => {
     await advance(27_000);
     expect(await screen.findByText('Updated layout for HNB available from Orvantix.')).toBeInTheDocument();
     expect(JSON.parse(register.settings.remote_bank_profiles).body).toContain('"version":3');
+  });
+
+  it('draws with an applied update that the start-up load brings in after the first render', async () => {
+    const applied = { HNB: { version: 2, values: { dateLeft: 125 }, previous: null, previousInUse: null } };
+    let verify: ((ok: boolean) => void) | undefined;
+    await startMainWindow(
+      { remote_bank_profiles: signedCopy(banksDoc(2, { HNB: { dateLeft: 125 } })), remote_bank_state: JSON.stringify({ applied, undone: {}, snooze: null }) },
+      { verify: () => new Promise((resolve) => (verify = resolve)) },
+    );
+    await waitFor(() => expect(verify).toBeTypeOf('function'));
+    await act(async () => verify?.(true));
+    await waitFor(() => expect(dateLeft()).toBe('125mm'));
   });
 
   it('shows the error and keeps the layout when the update cannot be stored', async () => {

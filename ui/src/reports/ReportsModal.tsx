@@ -9,6 +9,7 @@ import { pinErrorMessage } from '../pin/pinErrors';
 import { useMasterPin } from '../pin/useMasterPin';
 import { invoke } from '../shell/invoke';
 import { perfMarkAfterPaint } from '../shell/perf';
+import { useVoucherSlots } from '../vouchers';
 import ChequeRecordsTab from './ChequeRecordsTab';
 import PinPrompt from './PinPrompt';
 import {
@@ -51,7 +52,8 @@ export default function ReportsModal({
   onUpdatePayees,
   onDeleteCheque,
   savedPayeesProp = EMPTY,
-  slots,
+  logo = '',
+  slots: slotsProp,
 }: ReportsModalProps) {
   const [tab, setTab] = useState<Tab>('cheques');
   const [from, setFrom] = useState(() => localDateString());
@@ -68,6 +70,15 @@ export default function ReportsModal({
 
   const pinSaved = useCallback(() => onPopup({ type: 'success', title: t('pinSavedTitle'), message: t('pinSavedMsg') }), [onPopup, t]);
   const masterPin = useMasterPin(t, pinSaved);
+  // The voucher actions, the PDF buttons and the voucher dialogs, unless the host brings its own.
+  const voucherUi = useVoucherSlots({
+    t,
+    logo,
+    onPopup,
+    vouchers,
+    onVoucherSaved: (id, v) => setVouchers((m) => ({ ...m, [String(id)]: { ...v } })),
+  });
+  const slots = slotsProp ?? voucherUi.slots;
 
   // Rows of the chosen dates; a reply overtaken by a newer request is dropped.
   const rowRound = useRef(0);
@@ -249,7 +260,7 @@ export default function ReportsModal({
             {t('lblCancelledTotal')} <b className="rpt-cancelled">Rs. {formatAmount(totals.cancelledAmount)}</b>
           </span>
         </div>
-        <div className="rpt-footer-actions">{slots?.chequeFooter?.(filtered)}</div>
+        <div className="rpt-footer-actions">{slots?.chequeFooter?.(filtered, { from, to })}</div>
       </>
     );
   } else {
@@ -311,6 +322,7 @@ export default function ReportsModal({
         </div>
         <div className="rpt-footer">{footer}</div>
       </div>
+      {voucherUi.dialogs}
 
       {deleting && (
         <PinPrompt

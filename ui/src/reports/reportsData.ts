@@ -36,7 +36,7 @@ export interface PayeeCard {
 // when it closed something).
 export interface ReportsSlots {
   rowActions?: (row: ChequeRow, voucher: VoucherLike | undefined) => ReactNode;
-  chequeFooter?: (rows: readonly ChequeRow[]) => ReactNode;
+  chequeFooter?: (rows: readonly ChequeRow[], range: { from: string; to: string }) => ReactNode;
   payeeFooter?: (cards: readonly PayeeCard[]) => ReactNode;
   escapeLayer?: () => boolean;
 }

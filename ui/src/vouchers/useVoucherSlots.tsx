@@ -15,8 +15,9 @@ export interface VoucherSlotsOptions {
   t: TFunction;
   logo: string;
   onPopup: (popup: PopupRequest | null) => void;
-  // The reports dialog's stored vouchers, and how a newly saved one joins them.
-  vouchers: VoucherMap;
+  // The reports dialog's stored vouchers (as the back end answered them), and how a newly saved
+  // one joins them.
+  vouchers: Readonly<Record<string, { vchNo?: unknown }>>;
   onVoucherSaved: (chequeId: number, voucher: VoucherData) => void;
 }
 
@@ -38,7 +39,7 @@ export function useVoucherSlots({ t, logo, onPopup, vouchers, onVoucherSaved }: 
   const slots = useMemo(
     () => ({
       rowActions: (row: ChequeRow, voucher: { vchNo?: unknown } | undefined) => {
-        const v = (voucher as VoucherData | undefined) ?? vouchers[String(row.id)];
+        const v = (voucher ?? vouchers[String(row.id)]) as VoucherData | undefined;
         return v ? (
           <button type="button" className="rpt-act rpt-act--voucher" title={t('viewVoucherTooltip')} aria-label={t('viewVoucherTooltip')} onClick={() => setViewing(v)}>
             <VoucherViewIcon />
@@ -80,7 +81,7 @@ export function useVoucherSlots({ t, logo, onPopup, vouchers, onVoucherSaved }: 
         <VoucherCreateDialog
           t={t}
           cheque={creating}
-          vouchers={vouchers}
+          vouchers={vouchers as VoucherMap}
           onSaved={onVoucherSaved}
           onClose={() => setCreating(null)}
           onPopup={onPopup}

@@ -19,8 +19,8 @@ function frame(w: number, h: number, desc: string, body: string): string {
   );
 }
 
-const box = (x: number, y: number, w: number, h: number, fill = v('tray'), stroke = v('tray-line'), rx = 6, extra = '') =>
-  `<rect x="${x}" y="${y}" width="${w}" height="${h}" rx="${rx}" fill="${fill}" stroke="${stroke}" stroke-width="1.5"${extra}/>`;
+const box = (x: number, y: number, w: number, h: number, fill = v('tray'), stroke = v('tray-line'), rx = 6, strokeWidth = 1.5) =>
+  `<rect x="${x}" y="${y}" width="${w}" height="${h}" rx="${rx}" fill="${fill}" stroke="${stroke}" stroke-width="${strokeWidth}"/>`;
 const text = (x: number, y: number, s: string, size = 11, anchor = 'middle', fill = v('text'), weight = 400) =>
   `<text x="${x}" y="${y}" font-size="${size}" text-anchor="${anchor}" fill="${fill}" font-weight="${weight}">${esc(s)}</text>`;
 const arrow = (x1: number, y1: number, x2: number, y2: number, dash = false) =>
@@ -54,12 +54,12 @@ export const installUpdate = (d: string, [title, msg, now, later]: Labels) =>
 
 export const wizardSteps = (d: string, [s1, s2, s3, s4]: Labels) => {
   const steps = [s1, s2, s3, s4].map((s, i) => box(20 + i * 80, 20, 70, 26, i === 1 ? v('guide') : v('tray'), v('guide'), 13) + text(55 + i * 80, 37, `${i + 1}. ${s}`, 9.5, 'middle', i === 1 ? '#ffffff' : v('text'), 600)).join('');
-  const pics = [0, 1, 2, 3].map((i) => box(30 + i * 74, 80, 62, 90, v('tray'), i === 2 ? v('guide') : v('tray-line'), 6, i === 2 ? ' stroke-width="3"' : '') + printer(38 + i * 74, 100, 46, 40)).join('');
+  const pics = [0, 1, 2, 3].map((i) => box(30 + i * 74, 80, 62, 90, v('tray'), i === 2 ? v('guide') : v('tray-line'), 6, i === 2 ? 3 : 1.5) + printer(38 + i * 74, 100, 46, 40)).join('');
   return frame(340, 210, d, steps + pics);
 };
 
 export const turnCheque = (d: string, [normal, turned, first]: Labels) =>
-  frame(340, 200, d, cheque(15, 50, 130, 66) + text(80, 140, normal) + arrow(155, 83, 195, 83) + cheque(215, 30, 130, 66, '', 90).replace('translate(215 30)', 'translate(205 66)') + text(270, 185, turned) + text(270, 168, first, 9.5, 'middle', v('date'), 700));
+  frame(340, 200, d, cheque(15, 50, 130, 66) + text(80, 140, normal) + arrow(155, 83, 195, 83) + cheque(205, 66, 130, 66, '', 90) + text(175, 105, turned, 10) + text(270, 184, first, 9.5, 'middle', v('date'), 700));
 
 const tray = (x: number, y: number, w: number, h: number) => box(x, y, w, h, v('tray'), v('tray-line'), 4);
 const guideBar = (x: number, y: number, h: number) => `<rect x="${x}" y="${y}" width="6" height="${h}" rx="2" fill="${v('guide')}"/>`;
@@ -74,7 +74,7 @@ export const laserFeed = (d: string, [label, first]: Labels) =>
   frame(280, 210, d, printer(30, 30, 220, 90) + tray(60, 120, 160, 70) + guideBar(90, 128, 56) + guideBar(184, 128, 56) + cheque(98, 130, 84, 52) + arrow(140, 130, 140, 110) + text(140, 204, label, 10) + text(140, 22, first, 9, 'middle', v('date'), 700));
 
 export const paperSize = (d: string, [a4, small]: Labels) =>
-  frame(340, 210, d, box(40, 20, 110, 156, v('tray'), v('tray-line'), 2) + cheque(50, 30, 90, 46) + text(95, 196, a4) + cheque(230, 40, 100, 52, '', 90).replace('translate(230 40)', 'translate(205 64)') + text(255, 196, small));
+  frame(340, 210, d, box(40, 20, 110, 156, v('tray'), v('tray-line'), 2) + cheque(50, 30, 90, 46) + text(95, 196, a4) + cheque(205, 64, 100, 52, '', 90) + text(255, 196, small));
 
 export const testSheet = (d: string, [title, edge]: Labels) =>
   frame(340, 210, d, box(40, 30, 260, 132, v('tray'), v('tray-line'), 2) + `<rect x="55" y="45" width="230" height="102" fill="none" stroke="${v('cheque-line')}" stroke-dasharray="6 4" stroke-width="1.5"/>` + `<path d="M170 70v52M144 96h52" stroke="${v('guide')}" stroke-width="1.5"/>` + Array.from({ length: 12 }, (_, i) => `<line x1="${60 + i * 19}" y1="150" x2="${60 + i * 19}" y2="${i % 5 === 0 ? 140 : 145}" stroke="${v('slot')}"/>`).join('') + arrow(170, 190, 170, 168) + text(170, 22, title, 11, 'middle', v('text'), 700) + text(240, 196, edge, 9.5));

@@ -24,4 +24,10 @@ export default {
   pdfExportFailedMsg: 'Failed to export PDF file.',
   pdfSaveFailedTitle: 'Save Failed',
   pdfSaveFailedMsg: 'Failed to save PDF file.',
+  viewVoucherTooltip: 'View & Reprint Voucher',
+  createVoucherTooltip: 'Create Voucher',
+  btnExportPdf: 'Export PDF',
+  btnPrintReport: 'Print Report',
+  btnExportPayeesPdf: 'Export Payees PDF',
+  btnPrintPayees: 'Print Payees',
 } satisfies Record<string, string>;

@@ -24,4 +24,10 @@ export default {
   pdfExportFailedMsg: 'PDF ගොනුව අපනයනය කිරීමට නොහැකි විය.',
   pdfSaveFailedTitle: 'සුරැකීම අසාර්ථකයි',
   pdfSaveFailedMsg: 'PDF ගොනුව සුරැකීමට නොහැකි විය.',
+  viewVoucherTooltip: 'වවුචරය බලා නැවත මුද්‍රණය',
+  createVoucherTooltip: 'වවුචරයක් සාදන්න',
+  btnExportPdf: 'PDF අපනයනය',
+  btnPrintReport: 'වාර්තාව මුද්‍රණය',
+  btnExportPayeesPdf: 'ලබන්නන්ගේ PDF අපනයනය',
+  btnPrintPayees: 'ලබන්නන් මුද්‍රණය',
 } satisfies Record<string, string>;

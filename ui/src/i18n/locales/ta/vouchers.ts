@@ -24,4 +24,10 @@ export default {
   pdfExportFailedMsg: 'PDF கோப்பை ஏற்றுமதி செய்ய முடியவில்லை.',
   pdfSaveFailedTitle: 'சேமிப்பு தோல்வி',
   pdfSaveFailedMsg: 'PDF கோப்பைச் சேமிக்க முடியவில்லை.',
+  viewVoucherTooltip: 'வவுச்சரைப் பார்த்து மீண்டும் அச்சிடு',
+  createVoucherTooltip: 'வவுச்சரை உருவாக்கு',
+  btnExportPdf: 'PDF ஏற்றுமதி',
+  btnPrintReport: 'அறிக்கையை அச்சிடு',
+  btnExportPayeesPdf: 'பெறுநர்கள் PDF ஏற்றுமதி',
+  btnPrintPayees: 'பெறுநர்களை அச்சிடு',
 } satisfies Record<string, string>;

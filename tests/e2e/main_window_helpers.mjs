@@ -1,0 +1,42 @@
+// What the window tests that print cheques share: typing into the form, comparing millimetres,
+// and a main window set up on the CUPS test printer.
+import assert from 'node:assert/strict';
+
+import { waitFor } from './harness.mjs';
+
+// Script that defines setInput(id, value): sets a controlled input the way typing does.
+export const SET_INPUT = `
+  const setInput = (id, value) => {
+    const el = document.getElementById(id);
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  };`;
+
+export const near = (actual, expected, what, tolerance = 0.5) =>
+  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual.toFixed(2)} mm, expected ${expected.toFixed(2)} mm`);
+
+// Loads the page again, so the window reads its settings at start once more.
+export async function reloadMainWindow(app) {
+  await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
+  await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
+    timeout: 20000,
+    what: 'the main window after the reload',
+  });
+}
+
+// Stores one silent printer profile on the test queue (plus `settings`) and restarts the page.
+export async function useTestPrinter(app, queue, settings = {}) {
+  const profiles = {
+    version: 1,
+    defaultId: 'e2e',
+    notice: '',
+    layoutBase: null,
+    profiles: [
+      { id: 'e2e', name: 'Test queue', printerName: queue, feedMode: 'side', paper: 'cheque-legacy', alwaysDialog: false, migrated: false, calibration: {} },
+    ],
+  };
+  for (const [key, value] of Object.entries({ printer_profiles: JSON.stringify(profiles), cheque_reminders_enabled: '0', ...settings })) {
+    assert.deepEqual(await app.invoke('save_app_setting', { key, value }), { ok: null });
+  }
+  await reloadMainWindow(app);
+}
