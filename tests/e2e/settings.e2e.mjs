@@ -7,11 +7,9 @@ import assert from 'node:assert/strict';
 
 import { startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
-import { useTestQueue } from './test_queue_setup.mjs';
+import { near, useTestPrinter } from './main_window_helpers.mjs';
 
 const BANK = 'Sampath Bank';
-const near = (actual, expected, what, tolerance = 0.5) =>
-  assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual.toFixed(2)} mm, expected ${expected.toFixed(2)} mm`);
 
 // Sets a controlled input the way typing does.
 const SET_INPUT = `
@@ -62,7 +60,7 @@ describe('the settings dialog', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { extraEnv: printer.env });
-    await useTestQueue(app, printer, { bank_cheque_numbers: JSON.stringify({ [BANK]: '000500' }), default_bank: BANK });
+    await useTestPrinter(app, printer.queue, { bank_cheque_numbers: JSON.stringify({ [BANK]: '000500' }), default_bank: BANK });
   });
   after(async () => {
     await app?.stop();

@@ -8,7 +8,7 @@ import path from 'node:path';
 
 import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
-import { useTestQueue } from './test_queue_setup.mjs';
+import { useTestPrinter } from './main_window_helpers.mjs';
 
 const BANK = 'HNB';
 const PIN = '246810';
@@ -60,7 +60,7 @@ describe('backups from the settings dialog', () => {
     assert.ok((await app.invoke('set_master_pin', { newPin: PIN, oldPin: null })).ok !== undefined);
     backups = (await app.invoke('ensure_backup_dir', {})).ok;
     assert.ok(backups, 'the backup folder');
-    await useTestQueue(app, printer, { default_bank: BANK });
+    await useTestPrinter(app, printer.queue, { default_bank: BANK });
   });
   after(async () => {
     await app?.stop();
