@@ -2,7 +2,7 @@
 // on the printer's page by the profile's transform.
 export const PRINT_STYLE_ID = 'dynamic-print-style';
 
-const important = (block: string) =>
+export const important = (block: string) =>
   block
     .split(';')
     .map((d) => d.trim())
@@ -10,7 +10,7 @@ const important = (block: string) =>
     .map((d) => `${d} !important;`)
     .join(' ');
 
-const rule = (selector: string, block: string) => `${selector} { ${important(block)} }`;
+export const rule = (selector: string, block: string) => `${selector} { ${important(block)} }`;
 
 export function chequePrintCss(pageSize: string, transform: string, pageHeightMm: number): string {
   const docHeight = Math.floor(pageHeightMm * 0.9);

@@ -1,5 +1,6 @@
 // The live preview of the layout being edited, and its sample print on the chosen printer.
 import { createPortal } from 'react-dom';
+import { rule } from '../app/printStyle';
 import { ChequeCanvas, type ChequeCanvasForm } from '../cheque/ChequeCanvas';
 import type { BankLayout } from '../cheque/layouts';
 import type { TFunction } from '../i18n';
@@ -26,15 +27,6 @@ export function sampleChequeForm(bank: string): ChequeCanvasForm {
     printed20: false,
   };
 }
-
-const important = (block: string) =>
-  block
-    .split(';')
-    .map((d) => d.trim())
-    .filter(Boolean)
-    .map((d) => `${d} !important;`)
-    .join(' ');
-const rule = (selector: string, block: string) => `${selector} { ${important(block)} }`;
 
 /** The print style of the sample: only the preview's leaf, on the profile's page and where its transform puts it. */
 export function samplePrintCss(pageCss: string, transform: string): string {
