@@ -24,7 +24,7 @@ struct ChequeRowView {
   std::string_view created_at;
 };
 
-// Reads the columns in the order and with the checks of map_cheque_row.
+// Reads a register row in place, with the column checks every register answer relies on.
 Result<ChequeRowView> view_cheque_row(const Statement& row) {
   ChequeRowView r;
   auto id = row.column_integer(0);
@@ -138,26 +138,12 @@ Result<JsonRows> write_payee_bank_stats_json(Statement& stmt) {
 }
 
 Result<ChequeRow> map_cheque_row(const Statement& row) {
-  ChequeRow r;
-  auto id = row.column_integer(0);
-  if (!id) return make_error(id.error());
-  r.id = id.value();
-  std::string* texts[] = {&r.date, &r.payee, &r.bank, &r.cheque_no};
-  for (int i = 0; i < 4; ++i) {
-    auto t = row.column_text(i + 1);
-    if (!t) return make_error(t.error());
-    *texts[i] = std::move(t).value();
-  }
-  auto amount = row.column_real(5);
-  if (!amount) return make_error(amount.error());
-  r.amount = amount.value();
-  auto cancelled = read_bool(row, 6);
-  if (!cancelled) return make_error(cancelled.error());
-  r.is_cancelled = cancelled.value();
-  auto created = row.column_optional_text(7);
-  if (!created) return make_error(created.error());
-  r.created_at = created.value().value_or("");
-  return r;
+  auto view = view_cheque_row(row);
+  if (!view) return make_error(view.error());
+  const ChequeRowView& v = view.value();
+  return ChequeRow{
+      v.id,     std::string(v.date), std::string(v.payee),     std::string(v.bank), std::string(v.cheque_no),
+      v.amount, v.is_cancelled,      std::string(v.created_at)};
 }
 
 Result<std::vector<ChequeRow>> collect_cheque_rows(Statement& stmt) {
@@ -188,8 +174,7 @@ Result<std::vector<PayeeBankStat>> collect_payee_bank_stats(Statement& stmt) {
     if (!count) return make_error(count.error());
     auto amount = stmt.column_real(4);
     if (!amount) return make_error(amount.error());
-    out.push_back({std::move(key).value(), std::move(bank).value(), cancelled.value(), count.value(),
-                   amount.value()});
+    out.push_back({std::move(key).value(), std::move(bank).value(), cancelled.value(), count.value(), amount.value()});
   }
 }
 

@@ -118,8 +118,14 @@ describe('user guide and legal notice', () => {
       assert.equal(state.tab, lang.name);
       assert.equal(state.chapter, lang.chapter);
       assert.equal(state.chapters, 9);
-      const label = await app.execute("return document.querySelector('.guide-content-display svg.vesk-ill').getAttribute('aria-label')");
-      assert.ok(label && (lang.code === 'en' ? /update/i.test(label) : !/^[\x00-\x7f]*$/.test(label)), `picture in ${lang.code}: ${label}`);
+      // Each language's pictures are modules of their own, loaded on first use: wait for this language's.
+      const inLanguage = (label) => !!label && (lang.code === 'en' ? /update/i.test(label) : !/^[\x00-\x7f]*$/.test(label));
+      let label = null;
+      await waitFor(async () => {
+        label = await app.execute("const s = document.querySelector('.guide-content-display svg.vesk-ill'); return s && s.getAttribute('aria-label')");
+        return inLanguage(label);
+      }, { timeout: 15000, what: `the picture in ${lang.code}` }).catch(() => {});
+      assert.ok(inLanguage(label), `picture in ${lang.code}: ${label}`);
       await pressKey({ key: 'Escape', code: 'Escape' });
       await waitFor(async () => (await guideState()) === null, { what: 'the guide to close' });
     }
@@ -130,15 +136,16 @@ describe('user guide and legal notice', () => {
     await app.execute("[...document.querySelectorAll('.footer-legal-link')].find((a) => a.textContent.includes('Alt+L')).click()");
     await waitFor(() => app.execute("return !!document.querySelector('.legal-modal-container')"), { what: 'the legal notice' });
     for (const [name, code, words] of [['English', 'EN', 'ORVANTIX is not liable'], ['සිංහල', 'SI', 'ORVANTIX වගකියනු නොලැබේ'], ['தமிழ்', 'TA', 'ORVANTIX பொறுப்பாகாது']]) {
-      const shown = await app.execute(
-        `[...document.querySelectorAll('.legal-lang-tabs .lang-tab-btn')].find((b) => b.textContent === arguments[0]).click();
-         return new Promise((done) => setTimeout(() => done({
+      await app.execute("[...document.querySelectorAll('.legal-lang-tabs .lang-tab-btn')].find((b) => b.textContent === arguments[0]).click()", name);
+      const read = () =>
+        app.execute(`return {
            text: document.getElementById('printable-legal-content').innerText,
            print: [...document.querySelectorAll('.legal-modal-footer button')].map((b) => b.textContent.trim()),
            links: [...document.querySelectorAll('#printable-legal-content .legal-link')].map((a) => a.textContent),
-         }), 100));`,
-        name,
-      );
+         };`);
+      // A loaded machine may take a moment to draw the chosen language.
+      let shown = await read();
+      await waitFor(async () => (shown = await read()).text.includes(words), { timeout: 10000, what: `the notice in ${code}` }).catch(() => {});
       assert.match(shown.text, /^VESK/);
       assert.ok(shown.text.includes(words), `${code}: ${shown.text.slice(0, 200)}`);
       assert.deepEqual(shown.print, [`Print (${code})`, 'Close']);
