@@ -4,10 +4,10 @@
 //     and the program's resident memory before and after, beside the same query in the sqlite3 CLI.
 // Usage (after scripts/build.sh):  cd tests/e2e && node large_register.mjs [count] [rounds]
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { startApp, startEnvironment, waitFor } from './harness.mjs';
+import { identifier, startApp, startEnvironment, waitFor } from './harness.mjs';
 
 const COUNT = Number(process.argv[2] ?? 100000);
 const ROUNDS = Number(process.argv[3] ?? 3);
@@ -39,8 +39,7 @@ try {
     await app.stop();
     app = null;
   }
-  const dataDir = readdirSync(env.dirs.data).map((d) => path.join(env.dirs.data, d)).find((d) => readdirSync(d).includes('vesk.sqlite'));
-  const db = path.join(dataDir, 'vesk.sqlite');
+  const db = path.join(env.dirs.data, identifier, 'vesk.sqlite');
   execFileSync('sqlite3', [
     db,
     `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${COUNT})

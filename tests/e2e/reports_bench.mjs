@@ -6,10 +6,9 @@
 //   - the frame interval with the dialog open and nothing changing, for comparison.
 // Usage (after scripts/build.sh):  cd tests/e2e && node reports_bench.mjs [count] [jumps]
 import { execFileSync } from 'node:child_process';
-import { readdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { startApp, startEnvironment, waitFor } from './harness.mjs';
+import { identifier, startApp, startEnvironment, waitFor } from './harness.mjs';
 
 const COUNT = Number(process.argv[2] ?? 100000);
 // The full scroll goes from top to bottom in this many equal jumps (one view height each when
@@ -34,8 +33,7 @@ try {
   app = await startApp(env);
   await app.stop();
   app = null;
-  const dataDir = readdirSync(env.dirs.data).map((d) => path.join(env.dirs.data, d)).find((d) => readdirSync(d).includes('vesk.sqlite'));
-  const db = path.join(dataDir, 'vesk.sqlite');
+  const db = path.join(env.dirs.data, identifier, 'vesk.sqlite');
   execFileSync('sqlite3', [
     db,
     `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${COUNT})
