@@ -12,6 +12,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 
 import { startApp, startEnvironment, testKeysBinary, waitFor } from './harness.mjs';
+import { reloadMainWindow } from './main_window_helpers.mjs';
 import { startHttpsServer } from '../support/https_server.mjs';
 
 const run = promisify(execFile);
@@ -84,13 +85,7 @@ describe('user guide and legal notice', () => {
         drawn: [...c.querySelectorAll('.guide-content-display svg.vesk-ill')].filter((s) => s.getBoundingClientRect().width > 50).length,
         images: [...c.querySelectorAll('img.guide-ill-img')].filter((i) => i.complete && i.naturalWidth > 0).length,
       };`);
-  const reload = async () => {
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
-  };
+  const reload = () => reloadMainWindow(app);
 
   before(async () => {
     root = await mkdtemp(path.join(os.tmpdir(), 'vesk-guide-'));

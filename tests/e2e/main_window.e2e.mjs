@@ -6,14 +6,9 @@ import assert from 'node:assert/strict';
 
 import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
-import { near, SET_INPUT, useTestPrinter } from './main_window_helpers.mjs';
+import { near, SET_INPUT, today, useTestPrinter } from './main_window_helpers.mjs';
 
 const BANK = 'Sampath Bank';
-
-const today = () => {
-  const d = new Date();
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
-};
 
 describe('the main window prints a cheque', () => {
   let printer;

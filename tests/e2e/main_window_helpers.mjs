@@ -15,6 +15,12 @@ export const SET_INPUT = `
 export const near = (actual, expected, what, tolerance = 0.5) =>
   assert.ok(Math.abs(actual - expected) <= tolerance, `${what}: ${actual.toFixed(2)} mm, expected ${expected.toFixed(2)} mm`);
 
+// Today's local date as the register writes it, YYYY-MM-DD.
+export const today = () => {
+  const d = new Date();
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+};
+
 // Loads the page again, so the window reads its settings at start once more.
 export async function reloadMainWindow(app) {
   await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');

@@ -8,15 +8,11 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 
 import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { reloadMainWindow, today } from './main_window_helpers.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
 
 const run = promisify(execFile);
 const A4_MM = [210, 297];
-
-const today = () => {
-  const d = new Date();
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
-};
 
 describe('PDF documents of the history list', () => {
   let printer;
@@ -36,11 +32,7 @@ describe('PDF documents of the history list', () => {
       const saved = await app.invoke('save_cheque', { issueDate: today(), payee, bank: 'BOC', chequeNo, amount });
       assert.deepEqual(saved, { ok: null });
     }
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
+    await reloadMainWindow(app);
     await waitFor(() => app.execute("return document.body.innerText.includes('Ceylon Tea Traders')"), { what: 'the history rows' });
   });
   after(async () => {

@@ -6,14 +6,10 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { startApp, startEnvironment, waitFor } from './harness.mjs';
+import { reloadMainWindow, today } from './main_window_helpers.mjs';
 
 const BANK = 'Sampath Bank';
 const PIN = '246810';
-
-const today = () => {
-  const d = new Date();
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
-};
 
 // Sets a controlled input the way typing does; `target` is an element or a selector.
 const SET_INPUT = `
@@ -55,11 +51,7 @@ describe('the reports dialog', () => {
       const saved = await app.invoke('save_cheque', { issueDate: today(), payee, bank: BANK, chequeNo, amount: 1500.25 });
       assert.deepEqual(saved, { ok: null });
     }
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
+    await reloadMainWindow(app);
     await waitFor(async () => (await app.execute("return document.getElementById('field-cheque-no').value")) === '000202', { what: 'the form on the bank' });
   });
   after(async () => {

@@ -5,12 +5,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { reloadMainWindow, today } from './main_window_helpers.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
-
-const today = () => {
-  const d = new Date();
-  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
-};
 
 // Sets a controlled input the way typing does.
 const SET_INPUT = `
@@ -39,11 +35,7 @@ describe('payment vouchers', () => {
       { ok: null },
     );
     assert.deepEqual(await app.invoke('save_cheque', { issueDate: today(), payee: 'Lanka Hardware Stores', bank: 'BOC', chequeNo: '000777', amount: 1500 }), { ok: null });
-    await app.execute('window.__beforeReload = true; setTimeout(() => location.reload(), 0);');
-    await waitFor(() => app.execute("return !window.__beforeReload && !!document.querySelector('.app-root[data-main-ready]')").catch(() => false), {
-      timeout: 20000,
-      what: 'the main window after the reload',
-    });
+    await reloadMainWindow(app);
     await app.execute("[...document.querySelectorAll('button')].find((b) => b.textContent.includes('(Alt+R)')).click()");
     await waitFor(() => app.execute("return !!document.querySelector('button[title=\"Create Voucher\"]')"), { timeout: 20000, what: 'the reports dialog row' });
   });
