@@ -49,30 +49,34 @@ Result<ChequeRowView> view_cheque_row(const Statement& row) {
 }
 
 void write_row(JsonWriter& w, const ChequeRowView& r) {
-  w.raw("{\"id\":");
-  w.integer(r.id);
-  w.raw(",\"date\":");
-  w.string(r.date);
-  w.raw(",\"payee\":");
-  w.string(r.payee);
-  w.raw(",\"bank\":");
-  w.string(r.bank);
-  w.raw(",\"chequeNo\":");
-  w.string(r.cheque_no);
-  w.raw(",\"amount\":");
-  w.real(r.amount);
-  w.raw(",\"isCancelled\":");
-  w.boolean(r.is_cancelled);
-  w.raw(",\"createdAt\":");
-  w.string(r.created_at);
-  w.raw('}');
+  using W = JsonWriter;
+  const size_t texts = r.date.size() + r.payee.size() + r.bank.size() + r.cheque_no.size() + r.created_at.size();
+  char* p = w.room(W::string_room(texts) + 4 * W::string_room(0) + 2 * W::kNumberRoom + 128);
+  p = W::put_raw(p, "{\"id\":");
+  p = W::put_integer(p, r.id);
+  p = W::put_raw(p, ",\"date\":");
+  p = W::put_string(p, r.date);
+  p = W::put_raw(p, ",\"payee\":");
+  p = W::put_string(p, r.payee);
+  p = W::put_raw(p, ",\"bank\":");
+  p = W::put_string(p, r.bank);
+  p = W::put_raw(p, ",\"chequeNo\":");
+  p = W::put_string(p, r.cheque_no);
+  p = W::put_raw(p, ",\"amount\":");
+  p = W::put_real(p, r.amount);
+  p = W::put_raw(p, ",\"isCancelled\":");
+  p = W::put_boolean(p, r.is_cancelled);
+  p = W::put_raw(p, ",\"createdAt\":");
+  p = W::put_string(p, r.created_at);
+  *p++ = '}';
+  w.commit(p);
 }
 
 // Steps `stmt` to its end, writing each row with `write(writer, stmt)`; the first failure ends it.
 template <class WriteRow>
 Result<JsonRows> write_rows(Statement& stmt, WriteRow&& write) {
   JsonRows out;
-  JsonWriter w(out.text);
+  JsonWriter w;
   w.raw('[');
   for (;;) {
     auto stepped = stmt.step();
@@ -82,6 +86,7 @@ Result<JsonRows> write_rows(Statement& stmt, WriteRow&& write) {
     if (auto written = write(w, stmt); !written) return make_error(written.error());
   }
   w.raw(']');
+  out.text = w.take();
   return out;
 }
 
@@ -96,10 +101,8 @@ Result<JsonRows> write_cheque_rows_json(Statement& stmt) {
   });
 }
 
-std::string cheque_rows_json_text(const std::vector<ChequeRow>& rows) {
-  std::string text;
-  text.reserve(rows.size() * 160 + 2);
-  JsonWriter w(text);
+JsonText cheque_rows_json_text(const std::vector<ChequeRow>& rows) {
+  JsonWriter w;
   w.raw('[');
   for (size_t i = 0; i < rows.size(); ++i) {
     const ChequeRow& r = rows[i];
@@ -107,7 +110,7 @@ std::string cheque_rows_json_text(const std::vector<ChequeRow>& rows) {
     write_row(w, {r.id, r.date, r.payee, r.bank, r.cheque_no, r.amount, r.is_cancelled, r.created_at});
   }
   w.raw(']');
-  return text;
+  return w.take();
 }
 
 Result<JsonRows> write_payee_bank_stats_json(Statement& stmt) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/json_writer.h"
 #include "common/result.h"
 
 namespace vesk {
@@ -49,7 +50,7 @@ Result<std::vector<PayeeBankStat>> collect_payee_bank_stats(Statement& stmt);
 
 // A list's JSON text and how many rows it holds.
 struct JsonRows {
-  std::string text;
+  JsonText text;
   size_t rows = 0;
 };
 
@@ -58,7 +59,7 @@ struct JsonRows {
 
 // Steps `stmt` to its end, writing each row as it is read; errors as collect_cheque_rows.
 Result<JsonRows> write_cheque_rows_json(Statement& stmt);
-std::string cheque_rows_json_text(const std::vector<ChequeRow>& rows);
+JsonText cheque_rows_json_text(const std::vector<ChequeRow>& rows);
 // Errors as collect_payee_bank_stats.
 Result<JsonRows> write_payee_bank_stats_json(Statement& stmt);
 

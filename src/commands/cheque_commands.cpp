@@ -18,7 +18,7 @@ CommandResult to_reply(Result<T> r, Json (*encode)(const T&)) {
   return encode(r.value());
 }
 
-Json written_rows(const JsonRows& rows) { return written_answer(rows.text); }
+Json written_rows(const JsonRows& rows) { return written_answer(rows.text.view()); }
 Json texts_json(const std::vector<std::string>& texts) { return Json(texts); }
 
 }  // namespace
@@ -82,9 +82,9 @@ CommandResult all_rows_written() {
     if (!all) return make_error(all.error());
     rows = std::move(all).value();
   }
-  const std::string text = cheque_rows_json_text(rows);
+  const JsonText text = cheque_rows_json_text(rows);
   rows = {};
-  return written_answer(text);
+  return written_answer(text.view());
 }
 
 }  // namespace

@@ -332,7 +332,7 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
   auto tree_text = [](const Result<std::vector<ChequeRow>>& r) {
     return r ? json_text(serialize_cheque_rows(r.value())) : "error: " + r.error();
   };
-  auto text_of = [](const Result<JsonRows>& r) { return r ? r.value().text : "error: " + r.error(); };
+  auto text_of = [](const Result<JsonRows>& r) { return r ? std::string(r.value().text.view()) : "error: " + r.error(); };
   const std::optional<std::string> none;
   const DueRange due{"2025-01-01", "2025-12-31"};
   struct Case {
@@ -345,8 +345,8 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
             text_of(query_cheques_range_json(db(), "2025-01-10", "2025-01-11"))},
            {"due", tree_text(get_due_cheques(db(), due)), text_of(get_due_cheques_json(db(), due))},
            {"rows written after reading", tree_text(query_cheques_range(db(), none, none)),
-            cheque_rows_json_text(query_cheques_range(db(), none, none).value())},
-           {"none", tree_text(std::vector<ChequeRow>{}), cheque_rows_json_text({})},
+            std::string(cheque_rows_json_text(query_cheques_range(db(), none, none).value()).view())},
+           {"none", tree_text(std::vector<ChequeRow>{}), std::string(cheque_rows_json_text({}).view())},
        }) {
     EXPECT_EQ(c.text, c.tree) << c.what;
     EXPECT_EQ(c.text.rfind("error", 0), std::string::npos) << c.what;
@@ -359,7 +359,7 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
   ASSERT_TRUE(stats.ok()) << stats.error();
   auto stats_text = get_payee_bank_stats_json(db());
   ASSERT_TRUE(stats_text.ok()) << stats_text.error();
-  EXPECT_EQ(stats_text.value().text, json_text(serialize_payee_bank_stats(stats.value())));
+  EXPECT_EQ(stats_text.value().text.view(), json_text(serialize_payee_bank_stats(stats.value())));
   EXPECT_EQ(stats_text.value().rows, stats.value().size());
 }
 
