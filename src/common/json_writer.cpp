@@ -4,8 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -129,42 +127,10 @@ char* put_string_rest(char* p, std::string_view s, size_t from, char* opening_qu
 }  // namespace
 
 
-JsonText::JsonText(JsonText&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
-
-JsonText& JsonText::operator=(JsonText&& other) noexcept {
-  if (this != &other) {
-    std::free(data_);
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    capacity_ = std::exchange(other.capacity_, 0);
-  }
-  return *this;
-}
-
-JsonText::~JsonText() { std::free(data_); }
-
-void JsonWriter::grow(size_t n) {
-  const size_t capacity = std::max({out_.capacity_ * 2, out_.size_ + n, size_t{4096}});
-  void* p = std::realloc(out_.data_, capacity);
-  if (p == nullptr) throw std::bad_alloc();
-  out_.data_ = static_cast<char*>(p);
-  out_.capacity_ = capacity;
-}
-
 JsonText JsonWriter::take() {
-  // Give back the room of a long list: it may be half the block.
-  if (out_.size_ > 0 && out_.capacity_ - out_.size_ > 65536) {
-    if (void* p = std::realloc(out_.data_, out_.size_)) {
-      out_.data_ = static_cast<char*>(p);
-      out_.capacity_ = out_.size_;
-    }
-  }
+  out_.shrink();
   return std::move(out_);
 }
-
 
 char* JsonWriter::put_string(char* p, std::string_view s) {
   char* const quote = p;

@@ -7,28 +7,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/byte_block.h"
+
 namespace vesk {
 
-// A written text in one heap block. The block grows by realloc, which moves a large block by
-// remapping its pages: a list of many megabytes is neither copied nor zero-filled as it grows.
-class JsonText {
- public:
-  JsonText() = default;
-  JsonText(JsonText&& other) noexcept;
-  JsonText& operator=(JsonText&& other) noexcept;
-  JsonText(const JsonText&) = delete;
-  JsonText& operator=(const JsonText&) = delete;
-  ~JsonText();
-
-  std::string_view view() const { return {data_, size_}; }
-  size_t size() const { return size_; }
-
- private:
-  friend class JsonWriter;
-  char* data_ = nullptr;
-  size_t size_ = 0;
-  size_t capacity_ = 0;
-};
+// A written JSON text.
+using JsonText = ByteBlock;
 
 // Appends values; the caller writes the punctuation ('[', ',', ...) between them.
 //
@@ -39,11 +23,8 @@ class JsonWriter {
   static constexpr size_t string_room(size_t bytes) { return 6 * bytes + 2; }  // all as \u00XX
   static constexpr size_t kNumberRoom = 32;
 
-  char* room(size_t n) {
-    if (out_.capacity_ - out_.size_ < n) grow(n);
-    return out_.data_ + out_.size_;
-  }
-  void commit(char* end) { out_.size_ = static_cast<size_t>(end - out_.data_); }
+  char* room(size_t n) { return out_.room(n); }
+  void commit(char* end) { out_.commit(end); }
 
   static char* put_raw(char* p, std::string_view text) {
     std::memcpy(p, text.data(), text.size());
@@ -56,8 +37,9 @@ class JsonWriter {
 
   void raw(std::string_view text) { commit(put_raw(room(text.size()), text)); }
   void raw(char c) {
-    *room(1) = c;
-    ++out_.size_;
+    char* p = room(1);
+    *p = c;
+    commit(p + 1);
   }
   void string(std::string_view text) { commit(put_string(room(string_room(text.size())), text)); }
   void integer(std::int64_t value) { commit(put_integer(room(kNumberRoom), value)); }
@@ -70,8 +52,6 @@ class JsonWriter {
   JsonText take();
 
  private:
-  void grow(size_t n);
-
   JsonText out_;
 };
 

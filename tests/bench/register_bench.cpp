@@ -138,10 +138,6 @@ int main(int argc, char** argv) {
     must(r.ok(), "query");
     return r.value().rows;
   };
-  auto count_of = [](auto r) -> size_t {
-    must(r.ok(), "query");
-    return r.value().size();
-  };
   std::vector<Case> cases = {
       {"get_cheques_range closed 30 days",
        [&] { return rows_of(query_cheques_range_json(db, std::string("2024-06-01"), std::string("2024-06-30"))); },
@@ -164,7 +160,7 @@ int main(int argc, char** argv) {
       // Show All reads the rows under the lock and writes their text after it.
       {"get_cheques (read, then written)",
        [&] {
-         auto r = query_cheques_range(db, std::nullopt, std::nullopt);
+         auto r = copy_all_cheques(db);
          must(r.ok(), "query");
          g_sink = g_sink + cheque_rows_json_text(r.value()).size();
          return r.value().size();
@@ -190,7 +186,9 @@ int main(int argc, char** argv) {
        "         WHERE lower(trim(bank)) = lower(trim(?1)) AND lower(trim(cheque_no)) = lower(trim(?2))\n"
        "           AND lower(trim(cheque_no)) <> 'n/a' AND trim(cheque_no) <> '' AND is_cancelled = 0",
        {"hnb ", "050003"}},
-      {"get_history_payees", [&] { return count_of(get_history_payees(db)); },
+      {"get_history_banks", [&] { return rows_of(get_history_banks_json(db)); },
+       "SELECT trim(bank) FROM cheques WHERE trim(bank) <> '' GROUP BY trim(bank) ORDER BY max(id) DESC", {}},
+      {"get_history_payees", [&] { return rows_of(get_history_payees_json(db)); },
        "SELECT trim(payee) FROM cheques WHERE trim(payee) <> ''\n"
        "         GROUP BY lower(trim(payee)) ORDER BY max(id) DESC",
        {}},
