@@ -1,5 +1,8 @@
 // Benchmark, run by hand: the real program on a register of 100,000 cheques. It prints
-//   - start to the ready window, with this register and with an empty one;
+//   - start to the ready window, with this register and with an empty one, beside a bare web view
+//     that makes one bridge round trip (build/tests/bare_view), started and timed the same way;
+//   - opening the payee field with the register's 3,000 past payees: the first open after start,
+//     a later one, and a typed letter, each until the frame with the names is drawn;
 //   - Show All: the answer of the unbounded list in the page, the rows painted after the button,
 //     and the program's resident memory before and after, beside the same query in the sqlite3 CLI.
 // Usage (after scripts/build.sh):  cd tests/e2e && node large_register.mjs [count] [rounds]
@@ -9,10 +12,13 @@ import path from 'node:path';
 
 import { identifier, startApp, startEnvironment, waitFor } from './harness.mjs';
 
+const bareView = process.env.VESK_BARE_VIEW ?? path.resolve(import.meta.dirname, '../../build/tests/bare_view');
+
 const COUNT = Number(process.argv[2] ?? 100000);
 const ROUNDS = Number(process.argv[3] ?? 3);
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const f = (v) => `${v.toFixed(0)} ms`;
+const f1 = (v) => `${v.toFixed(1)} ms`;
 const rssMb = (pid) => {
   const status = readFileSync(`/proc/${pid}/status`, 'utf8');
   const kb = (key) => Number(status.match(new RegExp(`${key}:\\s+(\\d+)`))[1]);
@@ -22,9 +28,9 @@ const rssMb = (pid) => {
 const env = await startEnvironment({ notifications: false });
 let app;
 // Start to the main window marked ready, timed from before the driver starts the program.
-const timedStart = async () => {
+const timedStart = async (program) => {
   const t0 = performance.now();
-  app = await startApp(env);
+  app = await startApp(env, program ? { program } : {});
   await waitFor(() => app.execute("return !!document.querySelector('.app-root[data-main-ready]')"), {
     timeout: 60000,
     interval: 20,
@@ -32,7 +38,46 @@ const timedStart = async () => {
   });
   return performance.now() - t0;
 };
+// The payee field as a clerk opens it: focus (`open`), or a letter typed into it (`type`); timed
+// until the frame after the list holds every expected name (scroll height / row height).
+const payeeOpen = (how, names) =>
+  app.executeAsync(
+    `const [how, names, done] = arguments;
+    const input = document.getElementById('field-payee');
+    const drawn = () => {
+      const list = input.parentElement.querySelector('.custom-dropdown');
+      const row = list?.querySelector('li[role="option"]');
+      return row && Math.round(list.scrollHeight / row.offsetHeight) >= names;
+    };
+    const t0 = performance.now();
+    if (how === 'open') input.focus();
+    else {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, input.value + how);
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    }
+    const poll = () => {
+      if (drawn()) requestAnimationFrame(() => done(performance.now() - t0));
+      else if (performance.now() - t0 > 30000) done('no list');
+      else requestAnimationFrame(poll);
+    };
+    poll();`,
+    how,
+    names,
+  );
+const payeeClose = () =>
+  app.execute(`const input = document.getElementById('field-payee');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, '');
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+    input.blur();`);
+const PAYEES = Math.min(COUNT, 3000);
+
 try {
+  const bare = [];
+  for (let i = 0; i < ROUNDS; i++) {
+    bare.push(await timedStart(bareView));
+    await app.stop();
+    app = null;
+  }
   const empty = [];
   for (let i = 0; i < ROUNDS; i++) {
     empty.push(await timedStart());
@@ -58,14 +103,31 @@ try {
   }
 
   const full = [];
+  const coldPayees = [];
   for (let i = 0; i < ROUNDS; i++) {
     full.push(await timedStart());
+    coldPayees.push(await payeeOpen('open', PAYEES));
+    await payeeClose();
     if (i < ROUNDS - 1) {
       await app.stop();
       app = null;
     }
   }
-  console.log(`start to ready window: ${f(median(full))} with ${COUNT} cheques, ${f(median(empty))} with none (anchor: a bare web view with one bridge round trip, 0.46 s in the issue)`);
+  const anchor = median(bare);
+  console.log(`start to ready window: ${f(median(full))} with ${COUNT} cheques (${(median(full) / anchor).toFixed(2)}x), ${f(median(empty))} with none (${(median(empty) / anchor).toFixed(2)}x) (anchor: a bare web view with one bridge round trip, ${f(anchor)}; target within 1.5x)`);
+
+  await new Promise((r) => setTimeout(r, 1000));
+  const warmPayees = [];
+  const typedPayees = [];
+  for (let i = 0; i < ROUNDS; i++) {
+    warmPayees.push(await payeeOpen('open', PAYEES));
+    // "P" keeps every name ("Payee n"); the list is filtered and drawn again.
+    typedPayees.push(await payeeOpen('P', PAYEES));
+    await payeeClose();
+  }
+  const payeeFigures = [coldPayees, warmPayees, typedPayees];
+  if (payeeFigures.flat().some((v) => typeof v !== 'number')) throw new Error(`payee list: ${payeeFigures}`);
+  console.log(`payee suggestions drawn (${PAYEES} past payees): first open after start ${f1(median(coldPayees))}, later open ${f1(median(warmPayees))}, a typed letter ${f1(median(typedPayees))} (target under 50 ms)`);
 
   await new Promise((r) => setTimeout(r, 2000));
   const before = rssMb(app.pid);

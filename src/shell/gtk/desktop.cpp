@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <thread>
 
 #include "app/tray.h"
 #include "app/window_events.h"
@@ -142,6 +143,8 @@ class Desktop : public ShellApp, public SetupHost {
     tray_ = std::move(tray.value());
     return {};
   }
+  // The process ends with _exit, so the thread needs no join.
+  void run_in_background(std::function<void()> job) override { std::thread(std::move(job)).detach(); }
 
   GtkWindow* window() const { return GTK_WINDOW(window_); }
   WebKitWebView* view() const { return view_; }

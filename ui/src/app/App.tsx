@@ -13,7 +13,7 @@ import { useBankUpdateOffer } from '../remote/useBankUpdateOffer';
 import CustomPopup from '../shell/CustomPopup';
 import ErrorBoundary from '../shell/ErrorBoundary';
 import { invoke } from '../shell/invoke';
-import { perfMark, perfMarkAfterPaint } from '../shell/perf';
+import { afterPaint, perfMark, perfMarkAfterPaint } from '../shell/perf';
 import ShortcutsModal from '../shell/ShortcutsModal';
 import { chequeFormDefaults, errorText, isRecordableChequeNo, payeeNames, payeeSuggestions, previewForm, type ChequeForm, type ChequeRow } from './chequeForm';
 import ChequeFormPanel, { wordsForAmount } from './ChequeFormPanel';
@@ -216,10 +216,16 @@ export default function App() {
     if (readyMarked.current || !settings.loaded || !history.firstLoadDone) return;
     readyMarked.current = true;
     setReady(true);
+    // The past payees are a grouping of the whole register: asked for once the window is drawn.
+    void afterPaint().then(history.wantPayees);
     const cancel = preloadDialogsWhenIdle();
     void perfMarkAfterPaint('main-ready');
     return cancel;
-  }, [settings.loaded, history.firstLoadDone]);
+  }, [settings.loaded, history.firstLoadDone, history.wantPayees]);
+  // A clerk who reaches the payee field before the window is ready gets the past payees at once.
+  useEffect(() => {
+    if (payeeListOpen) history.wantPayees();
+  }, [payeeListOpen, history.wantPayees]);
 
   useBackgroundWork({
     checkForUpdates: (silent) => void updates.checkForUpdates(silent),
