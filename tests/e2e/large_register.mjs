@@ -71,19 +71,25 @@ const payeeClose = () =>
     input.blur();`);
 const PAYEES = Math.min(COUNT, 3000);
 
-try {
-  const bare = [];
+// A start of the program and one of the bare view, taken in turns: the ratio holds while the
+// machine's load drifts. `then` runs on the program before it is ended (or kept, on the last round).
+const startsBesideAnchor = async (bare, starts, then = async () => {}) => {
   for (let i = 0; i < ROUNDS; i++) {
     bare.push(await timedStart(bareView));
     await app.stop();
-    app = null;
+    starts.push(await timedStart());
+    await then();
+    if (i < ROUNDS - 1) await app.stop();
   }
+};
+const ratio = (v, anchor) => `${f(median(v))} (${(median(v) / median(anchor)).toFixed(2)}x of ${f(median(anchor))})`;
+
+try {
+  const bareEmpty = [];
   const empty = [];
-  for (let i = 0; i < ROUNDS; i++) {
-    empty.push(await timedStart());
-    await app.stop();
-    app = null;
-  }
+  await startsBesideAnchor(bareEmpty, empty);
+  await app.stop();
+  app = null;
   const db = path.join(env.dirs.data, identifier, 'vesk.sqlite');
   execFileSync('sqlite3', [
     db,
@@ -102,19 +108,21 @@ try {
     cli.push(performance.now() - t0);
   }
 
+  // The first open after start: as soon as the window is ready, and, on the next starts, when a
+  // clerk gets there (a second later; the bank, date and amount come first).
+  const bareFull = [];
   const full = [];
+  const atReady = [];
   const coldPayees = [];
-  for (let i = 0; i < ROUNDS; i++) {
-    full.push(await timedStart());
-    coldPayees.push(await payeeOpen('open', PAYEES));
-    await payeeClose();
-    if (i < ROUNDS - 1) {
-      await app.stop();
-      app = null;
+  await startsBesideAnchor(bareFull, full, async () => {
+    if (atReady.length === 0) atReady.push(await payeeOpen('open', PAYEES));
+    else {
+      await new Promise((r) => setTimeout(r, 1000));
+      coldPayees.push(await payeeOpen('open', PAYEES));
     }
-  }
-  const anchor = median(bare);
-  console.log(`start to ready window: ${f(median(full))} with ${COUNT} cheques (${(median(full) / anchor).toFixed(2)}x), ${f(median(empty))} with none (${(median(empty) / anchor).toFixed(2)}x) (anchor: a bare web view with one bridge round trip, ${f(anchor)}; target within 1.5x)`);
+    await payeeClose();
+  });
+  console.log(`start to ready window: ${ratio(full, bareFull)} with ${COUNT} cheques, ${ratio(empty, bareEmpty)} with none (anchor: a bare web view with one bridge round trip, started in turns with the program; target within 1.5x)`);
 
   await new Promise((r) => setTimeout(r, 1000));
   const warmPayees = [];
@@ -125,9 +133,10 @@ try {
     typedPayees.push(await payeeOpen('P', PAYEES));
     await payeeClose();
   }
-  const payeeFigures = [coldPayees, warmPayees, typedPayees];
+  const payeeFigures = [atReady, coldPayees, warmPayees, typedPayees];
   if (payeeFigures.flat().some((v) => typeof v !== 'number')) throw new Error(`payee list: ${payeeFigures}`);
-  console.log(`payee suggestions drawn (${PAYEES} past payees): first open after start ${f1(median(coldPayees))}, later open ${f1(median(warmPayees))}, a typed letter ${f1(median(typedPayees))} (target under 50 ms)`);
+  const cold = coldPayees.length ? f1(median(coldPayees)) : 'not measured (one round)';
+  console.log(`payee suggestions drawn (${PAYEES} past payees): first open after start ${cold} (${f1(atReady[0])} the moment the window is ready), later open ${f1(median(warmPayees))}, a typed letter ${f1(median(typedPayees))} (target under 50 ms)`);
 
   await new Promise((r) => setTimeout(r, 2000));
   const before = rssMb(app.pid);

@@ -53,6 +53,19 @@ describe('main window start-up', () => {
     expect(suggested()).toEqual(['Saved One', 'Past Payee']);
   });
 
+  it('mounts the print sheets once the ready window is drawn, and keeps them', async () => {
+    const rows = deferred<unknown[]>();
+    const register = installRegister({ printer_profiles: ONE_PROFILE }, { get_cheques_range: () => rows.promise });
+    render(<App />);
+    await waitFor(() => expect(register.callsOf('get_cheques_range')).toHaveLength(1));
+    await act(() => new Promise((r) => setTimeout(r, 50)));
+    expect(document.getElementById('printer-test-sheet')).toBeNull();
+    await act(async () => rows.resolve([]));
+    await waitFor(() => expect(document.getElementById('printer-test-sheet')).not.toBeNull());
+    expect(document.getElementById('printer-calib-sheet')).not.toBeNull();
+    expect(document.querySelector('.app-root')).toHaveAttribute('data-main-ready');
+  });
+
   it('asks for the past payees when the payee field opens before the window is ready', async () => {
     const rows = deferred<unknown[]>();
     const register = installRegister({ printer_profiles: ONE_PROFILE }, { get_cheques_range: () => rows.promise, get_history_payees: () => ['Past Payee'] });

@@ -212,12 +212,18 @@ export default function App() {
   }, []);
   const readyMarked = useRef(false);
   const [ready, setReady] = useState(false);
+  // The print sheets stay off-screen until printed, and they are most of the page's elements:
+  // they join it once the ready window is drawn.
+  const [sheetsMounted, setSheetsMounted] = useState(false);
   useEffect(() => {
     if (readyMarked.current || !settings.loaded || !history.firstLoadDone) return;
     readyMarked.current = true;
     setReady(true);
     // The past payees are a grouping of the whole register: asked for once the window is drawn.
-    void afterPaint().then(history.wantPayees);
+    void afterPaint().then(() => {
+      history.wantPayees();
+      setSheetsMounted(true);
+    });
     const cancel = preloadDialogsWhenIdle();
     void perfMarkAfterPaint('main-ready');
     return cancel;
@@ -415,10 +421,12 @@ export default function App() {
           </Suspense>
         </ErrorBoundary>
       )}
-      <ErrorBoundary name="PrintSheets" t={t}>
-        <PrinterTestSheet t={t} />
-        <PrinterCalibSheet t={t} />
-      </ErrorBoundary>
+      {sheetsMounted && (
+        <ErrorBoundary name="PrintSheets" t={t}>
+          <PrinterTestSheet t={t} />
+          <PrinterCalibSheet t={t} />
+        </ErrorBoundary>
+      )}
       <ErrorBoundary name="PrinterSetupWizard" t={t} onClose={() => setWizardOpen(false)}>
         <PrinterSetupWizard isOpen={wizardOpen} profile={null} onClose={() => setWizardOpen(false)} onSave={(p) => void saveWizardProfile(p)} t={t} />
       </ErrorBoundary>
