@@ -386,6 +386,41 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
   EXPECT_EQ(stats_text.value().rows, stats.value().size());
 }
 
+// Long enough that the kept rows and the text outgrow the heap block and move to pages of their own.
+TEST_F(RegisterTest, ALongRegisterIsWrittenWholeByEveryPath) {
+  ASSERT_EQ(sqlite3_exec(db().raw(), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* ins = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db().raw(),
+                               "INSERT INTO cheques(issue_date, payee, bank, cheque_no, amount, created_at, "
+                               "is_cancelled) VALUES('2025-01-10', ?1, 'BOC', ?2, ?3, '2025-01-10T09:00:00+05:30', ?4)",
+                               -1, &ins, nullptr),
+            SQLITE_OK);
+  for (int i = 0; i < 30'000; ++i) {
+    const std::string payee = i % 11 ? "Payee " + std::to_string(i % 500) : "Say \"hi\"\t" + std::to_string(i);
+    const std::string no = std::to_string(100000 + i);
+    sqlite3_bind_text(ins, 1, payee.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 2, no.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(ins, 3, 1000 + i / 100.0);
+    sqlite3_bind_int(ins, 4, i % 50 == 0);
+    ASSERT_EQ(sqlite3_step(ins), SQLITE_DONE);
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(ins);
+  ASSERT_EQ(sqlite3_exec(db().raw(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  auto rows = query_cheques_range(db(), std::nullopt, std::nullopt);
+  ASSERT_TRUE(rows.ok()) << rows.error();
+  const std::string tree = json_text(serialize_cheque_rows(rows.value()));
+  ASSERT_GT(tree.size(), size_t{4} << 20);
+  auto copy = copy_all_cheques(db());
+  ASSERT_TRUE(copy.ok()) << copy.error();
+  EXPECT_EQ(copy.value().size(), 30'000u);
+  EXPECT_TRUE(cheque_rows_json_text(copy.value()).view() == tree);
+  auto stepped = query_cheques_range_json(db(), std::nullopt, std::nullopt);
+  ASSERT_TRUE(stepped.ok()) << stepped.error();
+  EXPECT_TRUE(stepped.value().text.view() == tree);
+}
+
 TEST_F(RegisterTest, AListTextFailsWithTheErrorOfItsTree) {
   for (const char* bad : {"(1, '2025-01-01', 'A', 'BOC', '1', 1, 'x', 0), (2, '2025-01-01', NULL, 'BOC', '2', 1, 'x', 0)",
                           "(1, '2025-01-01', 'A', 'BOC', '1', 'abc', 'x', 0)",
