@@ -1,6 +1,8 @@
 #pragma once
 // The one shared back-end state: the working connection and the master-PIN lock-out state, each
 // behind its own lock (always `db` first, `pin_state` only while `db` is held).
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -58,6 +60,29 @@ class Guarded {
   bool poisoned_ = false;
 };
 
+// Closed while start-up work that must come before every command still runs on its own thread.
+class StartupGate {
+ public:
+  void close() { open_.store(false, std::memory_order_release); }
+  void open() {
+    {
+      std::lock_guard<std::mutex> g(mutex_);
+      open_.store(true, std::memory_order_release);
+    }
+    changed_.notify_all();
+  }
+  void wait() {
+    if (open_.load(std::memory_order_acquire)) return;
+    std::unique_lock<std::mutex> g(mutex_);
+    changed_.wait(g, [this] { return open_.load(std::memory_order_acquire); });
+  }
+
+ private:
+  std::atomic<bool> open_{true};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
 struct PinState {
   int64_t locked_until = 0;  // Unix seconds; 0 = not locked
   uint32_t fail_count = 0;
@@ -73,8 +98,13 @@ struct AppState {
   Guarded<Db> db;
   Guarded<PinState> pin_state;
   std::string installation_id;
+  // The start-up migrations hold this closed: no command reads or writes the database before them.
+  StartupGate migrations;
 
-  Result<Guarded<Db>::Lock> lock_db() { return db.lock(kDatabaseUnavailable); }
+  Result<Guarded<Db>::Lock> lock_db() {
+    migrations.wait();
+    return db.lock(kDatabaseUnavailable);
+  }
   Result<Guarded<PinState>::Lock> lock_pin_state() { return pin_state.lock(kPinStateUnavailable); }
 };
 

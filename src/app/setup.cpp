@@ -23,12 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void run_migrations(Db& db) {
-  if (auto pin = migrate_legacy_pin(db); !pin) {
-    // Not in the error log: the message may concern the PIN keys themselves.
-    std::fprintf(stderr, "Master PIN migration failed: %s\n", pin.error().c_str());
-  }
-
+// Bank names, legacy payees and vouchers, and the record of this run, in that order. They scan the
+// whole register, so they run off the main thread while the page loads; the state's gate stays
+// closed until they are done, so no command reads or writes the database before them.
+void finish_migrations(Db& db, const std::optional<std::string>& pending_copy_message) {
   if (auto banks = migrate_bank_names(db); !banks) {
     log_startup_message(db, "bank rename failed: " + banks.error());
   } else if (banks.value().kept > 0) {
@@ -41,6 +39,21 @@ void run_migrations(Db& db) {
   } else if (!moved.value().empty()) {
     log_startup_message(db, "payee/voucher migration kept unreadable data: " + kept_keys_text(moved.value()));
   }
+
+  if (pending_copy_message) log_startup_message(db, *pending_copy_message);
+  (void)db_execute(
+      db, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      {"last_run_version", kVersion});
+}
+
+void run_deferred_migrations(AppState& state, const std::optional<std::string>& pending_copy_message) {
+  try {
+    // Nothing else holds the lock yet: commands wait at the gate.
+    if (auto db = state.db.lock(kDatabaseUnavailable); db) finish_migrations(*db.value(), pending_copy_message);
+  } catch (...) {
+    // A failed migration must not keep the gate closed; the next start runs it again.
+  }
+  state.migrations.open();
 }
 
 }  // namespace
@@ -64,19 +77,21 @@ Result<void> setup(SetupHost& host, const AppContext& ctx) {
   Db db = std::move(opened.value());
   if (auto schema = create_schema(db); !schema) return schema;
 
-  run_migrations(db);
+  if (auto pin = migrate_legacy_pin(db); !pin) {
+    // Not in the error log: the message may concern the PIN keys themselves.
+    std::fprintf(stderr, "Master PIN migration failed: %s\n", pin.error().c_str());
+  }
 
-  if (pending_copy_message) log_startup_message(db, *pending_copy_message);
-  (void)db_execute(
-      db, "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-      {"last_run_version", kVersion});
-
+  // The lock-out keys are none of the later migrations' business, so they are read first.
   std::string installation_id = installation_identifier(data_dir, system_identity_sources());
   const PinState pin = load_pin_state(db);
 
   // One state for the life of the process: a second setup must not swap the connection under commands.
   if (find_app_state()) return make_error("the application state is already registered");
-  register_app_state(std::make_shared<AppState>(std::move(db), pin, std::move(installation_id)));
+  auto state = std::make_shared<AppState>(std::move(db), pin, std::move(installation_id));
+  state->migrations.close();
+  register_app_state(state);
+  host.run_in_background([state, pending_copy_message] { run_deferred_migrations(*state, pending_copy_message); });
 
   if (!ctx.default_window_icon) return make_error("the configuration has no default window icon");
   return host.build_tray(ctx);

@@ -1,6 +1,7 @@
 #pragma once
 // The one-time start-up routine, run on the main thread after the window "main" exists.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "common/result.h"
@@ -18,6 +19,8 @@ class SetupHost {
   virtual std::optional<std::filesystem::path> roaming_app_data_dir() = 0;
   // Creates the tray icon with its menu; a failure ends start-up.
   virtual Result<void> build_tray(const AppContext& ctx) = 0;
+  // Runs start-up work that need not hold up the window; the desktop gives it a thread of its own.
+  virtual void run_in_background(std::function<void()> job) { job(); }
 };
 
 Result<void> setup(SetupHost& host, const AppContext& ctx);

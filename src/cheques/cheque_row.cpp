@@ -1,5 +1,6 @@
 #include "cheques/cheque_row.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "common/json_writer.h"
@@ -49,30 +50,34 @@ Result<ChequeRowView> view_cheque_row(const Statement& row) {
 }
 
 void write_row(JsonWriter& w, const ChequeRowView& r) {
-  w.raw("{\"id\":");
-  w.integer(r.id);
-  w.raw(",\"date\":");
-  w.string(r.date);
-  w.raw(",\"payee\":");
-  w.string(r.payee);
-  w.raw(",\"bank\":");
-  w.string(r.bank);
-  w.raw(",\"chequeNo\":");
-  w.string(r.cheque_no);
-  w.raw(",\"amount\":");
-  w.real(r.amount);
-  w.raw(",\"isCancelled\":");
-  w.boolean(r.is_cancelled);
-  w.raw(",\"createdAt\":");
-  w.string(r.created_at);
-  w.raw('}');
+  using W = JsonWriter;
+  const size_t texts = r.date.size() + r.payee.size() + r.bank.size() + r.cheque_no.size() + r.created_at.size();
+  char* p = w.room(W::string_room(texts) + 4 * W::string_room(0) + 2 * W::kNumberRoom + 128);
+  p = W::put_raw(p, "{\"id\":");
+  p = W::put_integer(p, r.id);
+  p = W::put_raw(p, ",\"date\":");
+  p = W::put_string(p, r.date);
+  p = W::put_raw(p, ",\"payee\":");
+  p = W::put_string(p, r.payee);
+  p = W::put_raw(p, ",\"bank\":");
+  p = W::put_string(p, r.bank);
+  p = W::put_raw(p, ",\"chequeNo\":");
+  p = W::put_string(p, r.cheque_no);
+  p = W::put_raw(p, ",\"amount\":");
+  p = W::put_real(p, r.amount);
+  p = W::put_raw(p, ",\"isCancelled\":");
+  p = W::put_boolean(p, r.is_cancelled);
+  p = W::put_raw(p, ",\"createdAt\":");
+  p = W::put_string(p, r.created_at);
+  *p++ = '}';
+  w.commit(p);
 }
 
 // Steps `stmt` to its end, writing each row with `write(writer, stmt)`; the first failure ends it.
 template <class WriteRow>
 Result<JsonRows> write_rows(Statement& stmt, WriteRow&& write) {
   JsonRows out;
-  JsonWriter w(out.text);
+  JsonWriter w;
   w.raw('[');
   for (;;) {
     auto stepped = stmt.step();
@@ -82,6 +87,7 @@ Result<JsonRows> write_rows(Statement& stmt, WriteRow&& write) {
     if (auto written = write(w, stmt); !written) return make_error(written.error());
   }
   w.raw(']');
+  out.text = w.take();
   return out;
 }
 
@@ -96,18 +102,75 @@ Result<JsonRows> write_cheque_rows_json(Statement& stmt) {
   });
 }
 
-std::string cheque_rows_json_text(const std::vector<ChequeRow>& rows) {
-  std::string text;
-  text.reserve(rows.size() * 160 + 2);
-  JsonWriter w(text);
+namespace {
+
+// A packed row: id, amount, cancelled, the five text sizes, then the texts (date, payee, bank,
+// cheque_no, created_at) back to back.
+constexpr size_t kPackedHead = sizeof(std::int64_t) + sizeof(double) + 1 + 5 * sizeof(std::uint32_t);
+
+template <class T>
+char* pack(char* p, T value) {
+  std::memcpy(p, &value, sizeof value);
+  return p + sizeof value;
+}
+
+template <class T>
+const char* unpack(const char* p, T& value) {
+  std::memcpy(&value, p, sizeof value);
+  return p + sizeof value;
+}
+
+}  // namespace
+
+Result<ChequeRowsCopy> copy_cheque_rows(Statement& stmt) {
+  ChequeRowsCopy copy;
+  for (;;) {
+    auto stepped = stmt.step();
+    if (!stepped) return make_error(stepped.error());
+    if (!stepped.value()) return copy;
+    auto view = view_cheque_row(stmt);
+    if (!view) return make_error(view.error());
+    const ChequeRowView& v = view.value();
+    const std::string_view texts[] = {v.date, v.payee, v.bank, v.cheque_no, v.created_at};
+    size_t bytes = kPackedHead;
+    for (auto t : texts) bytes += t.size();
+    char* p = copy.packed_.room(bytes);
+    p = pack(p, v.id);
+    p = pack(p, v.amount);
+    *p++ = v.is_cancelled ? 1 : 0;
+    // One value never reaches 4 GB: SQLite's own limit is 1 GB.
+    for (auto t : texts) p = pack(p, static_cast<std::uint32_t>(t.size()));
+    for (auto t : texts) p = JsonWriter::put_raw(p, t);
+    copy.packed_.commit(p);
+    ++copy.rows_;
+  }
+}
+
+JsonText cheque_rows_json_text(const ChequeRowsCopy& copy) {
+  JsonWriter w;
+  // About the whole text at once: the keys and numbers of a row take under 128 bytes.
+  w.room(copy.packed_.size() + copy.rows_ * 128 + 4096);
   w.raw('[');
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const ChequeRow& r = rows[i];
+  const char* p = copy.packed_.view().data();
+  for (size_t i = 0; i < copy.rows_; ++i) {
+    ChequeRowView r;
+    char cancelled = 0;
+    std::uint32_t sizes[5];
+    p = unpack(p, r.id);
+    p = unpack(p, r.amount);
+    p = unpack(p, cancelled);
+    r.is_cancelled = cancelled != 0;
+    for (auto& n : sizes) p = unpack(p, n);
+    std::string_view* texts[] = {&r.date, &r.payee, &r.bank, &r.cheque_no, &r.created_at};
+    for (int k = 0; k < 5; ++k) {
+      *texts[k] = std::string_view(p, sizes[k]);
+      p += sizes[k];
+    }
     if (i > 0) w.raw(',');
-    write_row(w, {r.id, r.date, r.payee, r.bank, r.cheque_no, r.amount, r.is_cancelled, r.created_at});
+    write_row(w, r);
   }
   w.raw(']');
-  return text;
+  return w.take();
 }
 
 Result<JsonRows> write_payee_bank_stats_json(Statement& stmt) {
@@ -133,6 +196,15 @@ Result<JsonRows> write_payee_bank_stats_json(Statement& stmt) {
     w.raw(",\"amount\":");
     w.real(amount.value());
     w.raw('}');
+    return {};
+  });
+}
+
+Result<JsonRows> write_text_column_json(Statement& stmt) {
+  return write_rows(stmt, [](JsonWriter& w, const Statement& row) -> Result<void> {
+    auto text = row.column_text_view(0);
+    if (!text) return make_error(text.error());
+    w.string(text.value());
     return {};
   });
 }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/byte_block.h"
+#include "common/json_writer.h"
 #include "common/result.h"
 
 namespace vesk {
@@ -49,7 +51,7 @@ Result<std::vector<PayeeBankStat>> collect_payee_bank_stats(Statement& stmt);
 
 // A list's JSON text and how many rows it holds.
 struct JsonRows {
-  std::string text;
+  JsonText text;
   size_t rows = 0;
 };
 
@@ -58,9 +60,27 @@ struct JsonRows {
 
 // Steps `stmt` to its end, writing each row as it is read; errors as collect_cheque_rows.
 Result<JsonRows> write_cheque_rows_json(Statement& stmt);
-std::string cheque_rows_json_text(const std::vector<ChequeRow>& rows);
+
+// Rows kept to be written later (after a lock is released), packed one after the other in one
+// block: copying 100,000 rows makes one growing block rather than half a million strings.
+class ChequeRowsCopy {
+ public:
+  size_t size() const { return rows_; }
+
+ private:
+  friend Result<ChequeRowsCopy> copy_cheque_rows(Statement& stmt);
+  friend JsonText cheque_rows_json_text(const ChequeRowsCopy& copy);
+  ByteBlock packed_;
+  size_t rows_ = 0;
+};
+
+// Steps `stmt` to its end; errors as collect_cheque_rows.
+Result<ChequeRowsCopy> copy_cheque_rows(Statement& stmt);
+JsonText cheque_rows_json_text(const ChequeRowsCopy& copy);
 // Errors as collect_payee_bank_stats.
 Result<JsonRows> write_payee_bank_stats_json(Statement& stmt);
+// Column 0 of every row as a list of strings; errors as collect_text_column.
+Result<JsonRows> write_text_column_json(Statement& stmt);
 
 nlohmann::ordered_json cheque_row_json(const ChequeRow& row);
 nlohmann::ordered_json serialize_cheque_rows(const std::vector<ChequeRow>& rows);

@@ -28,10 +28,19 @@ Result<std::vector<ChequeRow>> cached_cheque_query(Db& db, const std::string& sq
 }
 
 Result<std::vector<std::string>> cached_text_query(Db& db, std::string_view sql) {
-  auto s = db.prepare_cached(sql);
-  if (!s) return make_error(s.error());
-  return collect_text_column(s.value());
+  return cached_query(db, std::string(sql), {}, collect_text_column);
 }
+
+Result<JsonRows> cached_text_query_json(Db& db, std::string_view sql) {
+  return cached_query(db, std::string(sql), {}, write_text_column_json);
+}
+
+constexpr const char* kHistoryBanksSql =
+    "SELECT trim(bank) FROM cheques WHERE trim(bank) <> '' GROUP BY trim(bank) ORDER BY max(id) DESC";
+constexpr const char* kSavedPayeesSql = "SELECT name FROM saved_payees ORDER BY id";
+constexpr const char* kHistoryPayeesSql =
+    "SELECT trim(payee) FROM cheques WHERE trim(payee) <> ''\n"
+    "         GROUP BY lower(trim(payee)) ORDER BY max(id) DESC";
 
 std::string select_cheques_from(const std::string& table) {
   return std::string("SELECT ") + CHEQUE_COLUMNS + " FROM " + table;
@@ -96,10 +105,8 @@ Result<std::optional<ChequeRow>> find_cheque_no(Db& db, const std::string& bank,
   return std::optional<ChequeRow>(std::move(rows.value().front()));
 }
 
-Result<std::vector<std::string>> get_history_banks(Db& db) {
-  return cached_text_query(
-      db, "SELECT trim(bank) FROM cheques WHERE trim(bank) <> '' GROUP BY trim(bank) ORDER BY max(id) DESC");
-}
+Result<std::vector<std::string>> get_history_banks(Db& db) { return cached_text_query(db, kHistoryBanksSql); }
+Result<JsonRows> get_history_banks_json(Db& db) { return cached_text_query_json(db, kHistoryBanksSql); }
 
 Result<std::int64_t> get_cheque_count(Db& db) {
   auto s = db_prepare(db, "SELECT COUNT(*) FROM cheques");
@@ -116,9 +123,8 @@ Result<void> update_cheque_status(Db& db, std::int64_t id, bool is_cancelled) {
   return {};
 }
 
-Result<std::vector<std::string>> get_saved_payees(Db& db) {
-  return cached_text_query(db, "SELECT name FROM saved_payees ORDER BY id");
-}
+Result<std::vector<std::string>> get_saved_payees(Db& db) { return cached_text_query(db, kSavedPayeesSql); }
+Result<JsonRows> get_saved_payees_json(Db& db) { return cached_text_query_json(db, kSavedPayeesSql); }
 
 Result<std::string> check_payee_name(const std::string& name) {
   std::string trimmed(trim_unicode(name));
@@ -188,6 +194,11 @@ Result<std::vector<ChequeRow>> query_cheques_range(Db& db, const std::optional<s
   return cached_query(db, q.sql, q.params, collect_cheque_rows);
 }
 
+Result<ChequeRowsCopy> copy_all_cheques(Db& db) {
+  auto q = range_query(std::nullopt, std::nullopt);
+  return cached_query(db, q.sql, q.params, copy_cheque_rows);
+}
+
 Result<JsonRows> query_cheques_range_json(Db& db, const std::optional<std::string>& from,
                                           const std::optional<std::string>& to) {
   auto q = range_query(from, to);
@@ -213,11 +224,8 @@ Result<JsonRows> get_due_cheques_json(Db& db, const DueRange& range) {
   return cached_query(db, q.sql, q.params, write_cheque_rows_json);
 }
 
-Result<std::vector<std::string>> get_history_payees(Db& db) {
-  return cached_text_query(db,
-                           "SELECT trim(payee) FROM cheques WHERE trim(payee) <> ''\n"
-                           "         GROUP BY lower(trim(payee)) ORDER BY max(id) DESC");
-}
+Result<std::vector<std::string>> get_history_payees(Db& db) { return cached_text_query(db, kHistoryPayeesSql); }
+Result<JsonRows> get_history_payees_json(Db& db) { return cached_text_query_json(db, kHistoryPayeesSql); }
 
 Result<std::vector<PayeeBankStat>> get_payee_bank_stats(Db& db) {
   return cached_query(db, kPayeeBankStatsSql, {}, collect_payee_bank_stats);

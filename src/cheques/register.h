@@ -36,9 +36,11 @@ std::string find_cheque_no_sql(std::string_view cheque_no);
 Result<std::optional<ChequeRow>> find_cheque_no(Db& db, const std::string& bank,
                                                 const std::string& cheque_no);
 Result<std::vector<std::string>> get_history_banks(Db& db);
+Result<JsonRows> get_history_banks_json(Db& db);
 Result<std::int64_t> get_cheque_count(Db& db);
 Result<void> update_cheque_status(Db& db, std::int64_t id, bool is_cancelled);
 Result<std::vector<std::string>> get_saved_payees(Db& db);
+Result<JsonRows> get_saved_payees_json(Db& db);
 
 // The trimmed name, or "Payee name is required.".
 Result<std::string> check_payee_name(const std::string& name);
@@ -51,6 +53,8 @@ std::string cheques_range_table(const std::string& lo, const std::string& hi);
 // Bounds already passed parse_date_arg. Newest first.
 Result<std::vector<ChequeRow>> query_cheques_range(Db& db, const std::optional<std::string>& from,
                                                    const std::optional<std::string>& to);
+// Every row (the range with no bounds), kept to be written later.
+Result<ChequeRowsCopy> copy_all_cheques(Db& db);
 // The same rows as JSON text, written while stepping.
 Result<JsonRows> query_cheques_range_json(Db& db, const std::optional<std::string>& from,
                                           const std::optional<std::string>& to);
@@ -65,6 +69,7 @@ Result<std::vector<ChequeRow>> get_due_cheques(Db& db, const DueRange& range);
 Result<JsonRows> get_due_cheques_json(Db& db, const DueRange& range);
 
 Result<std::vector<std::string>> get_history_payees(Db& db);
+Result<JsonRows> get_history_payees_json(Db& db);
 Result<std::vector<PayeeBankStat>> get_payee_bank_stats(Db& db);
 Result<JsonRows> get_payee_bank_stats_json(Db& db);
 

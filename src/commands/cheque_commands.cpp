@@ -18,8 +18,7 @@ CommandResult to_reply(Result<T> r, Json (*encode)(const T&)) {
   return encode(r.value());
 }
 
-Json written_rows(const JsonRows& rows) { return written_answer(rows.text); }
-Json texts_json(const std::vector<std::string>& texts) { return Json(texts); }
+Json written_rows(const JsonRows& rows) { return written_answer(rows.text.view()); }
 
 }  // namespace
 
@@ -40,7 +39,7 @@ CommandResult find_cheque_no(const CommandArgs& args) {
 }
 
 CommandResult get_history_banks(const CommandArgs&) {
-  return with_db([](Db& db) { return to_reply(vesk::get_history_banks(db), texts_json); });
+  return with_db([](Db& db) { return to_reply(vesk::get_history_banks_json(db), written_rows); });
 }
 
 CommandResult get_cheque_count(const CommandArgs&) {
@@ -58,7 +57,7 @@ CommandResult update_cheque_status(const CommandArgs& args) {
 }
 
 CommandResult get_saved_payees(const CommandArgs&) {
-  return with_db([](Db& db) { return to_reply(vesk::get_saved_payees(db), texts_json); });
+  return with_db([](Db& db) { return to_reply(vesk::get_saved_payees_json(db), written_rows); });
 }
 
 CommandResult add_saved_payee(const CommandArgs& args) {
@@ -74,17 +73,17 @@ namespace {
 CommandResult all_rows_written() {
   auto state = obtain_app_state();
   if (!state) return make_error(state.error());
-  std::vector<ChequeRow> rows;
+  ChequeRowsCopy rows;
   {
     auto db = state.value()->lock_db();
     if (!db) return make_error(db.error());
-    auto all = vesk::query_cheques_range(*db.value(), std::nullopt, std::nullopt);
+    auto all = vesk::copy_all_cheques(*db.value());
     if (!all) return make_error(all.error());
     rows = std::move(all).value();
   }
-  const std::string text = cheque_rows_json_text(rows);
+  const JsonText text = cheque_rows_json_text(rows);
   rows = {};
-  return written_answer(text);
+  return written_answer(text.view());
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ CommandResult get_due_cheques(const CommandArgs& args) {
 }
 
 CommandResult get_history_payees(const CommandArgs&) {
-  return with_db([](Db& db) { return to_reply(vesk::get_history_payees(db), texts_json); });
+  return with_db([](Db& db) { return to_reply(vesk::get_history_payees_json(db), written_rows); });
 }
 
 CommandResult get_payee_bank_stats(const CommandArgs&) {

@@ -1,8 +1,11 @@
 #include "common/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,59 +38,116 @@ constexpr auto kPlain = [] {
   return plain;
 }();
 
-}  // namespace
+// Whether all eight bytes are plain: none below 0x20, none a quote or a backslash, none
+// 0x80 or above (the usual "has a byte less than / equal to" word tests, exact for existence).
+bool plain_word(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  return (((w - ones * 0x20) & ~w & highs) | has_zero(w ^ (ones * '"')) | has_zero(w ^ (ones * '\\')) |
+          (w & highs)) == 0;
+}
 
-void JsonWriter::string(std::string_view s) {
-  const size_t start = out_.size();
-  out_.push_back('"');
-  size_t run = 0;  // first byte not yet copied
-  for (size_t i = 0; i < s.size();) {
-    while (i < s.size() && kPlain[static_cast<unsigned char>(s[i])]) ++i;
-    if (i == s.size()) break;
+// How many leading bytes of s are plain, a word at a time.
+size_t plain_prefix(const char* s, size_t n) {
+  size_t i = 0;
+  for (std::uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, s + i, 8);
+    if (!plain_word(w)) break;
+  }
+  while (i < n && kPlain[static_cast<unsigned char>(s[i])]) ++i;
+  return i;
+}
+
+// Amounts in whole cents below 1e9, the common case, without the general shortest-digits
+// search. Below 1e9 two doubles are far closer than a cent, so when c / 100 reads back as the
+// value, those digits are the one shortest form: the same text dump() finds. Anything else
+// answers null and takes the general path.
+char* write_cents(double value, char* p) {
+  const double a = std::fabs(value);
+  if (!(a > 0 && a < 1e9)) return nullptr;
+  const auto cents = static_cast<std::int64_t>(a * 100.0 + 0.5);
+  if (static_cast<double>(cents) / 100.0 != a) return nullptr;
+  if (value < 0) *p++ = '-';
+  p = std::to_chars(p, p + 12, cents / 100).ptr;
+  const int frac = static_cast<int>(cents % 100);
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + frac / 10);
+  if (frac % 10 != 0) *p++ = static_cast<char>('0' + frac % 10);
+  return p;
+}
+
+// The rest of a string from its first byte that is not plain, with the opening quote and the
+// bytes before `from` already written and `p` where the next byte goes.
+char* put_string_rest(char* p, std::string_view s, size_t from, char* opening_quote) {
+  for (size_t i = from; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x80) {
-      const size_t n = utf8_sequence(s, i);
-      if (n == 0) {
-        // Bad UTF-8 is rare: dump() itself decides how much each U+FFFD replaces.
-        out_.resize(start);
-        out_.append(nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-        return;
-      }
+    if (kPlain[c]) {
+      const size_t n = plain_prefix(s.data() + i, s.size() - i);
+      std::memcpy(p, s.data() + i, n);
+      p += n;
       i += n;
       continue;
     }
-    out_.append(s.data() + run, i - run);
+    if (c >= 0x80) {
+      const size_t n = utf8_sequence(s, i);
+      if (n == 0) {
+        // Bad UTF-8 is rare: dump() itself decides how much each U+FFFD replaces. Its text
+        // is within the room of the escaped string (a U+FFFD is shorter than an escape).
+        const std::string text =
+            nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return JsonWriter::put_raw(opening_quote, text);
+      }
+      std::memcpy(p, s.data() + i, n);
+      p += n;
+      i += n;
+      continue;
+    }
+    *p++ = '\\';
     switch (c) {
-      case '"': out_.append("\\\"", 2); break;
-      case '\\': out_.append("\\\\", 2); break;
-      case '\b': out_.append("\\b", 2); break;
-      case '\t': out_.append("\\t", 2); break;
-      case '\n': out_.append("\\n", 2); break;
-      case '\f': out_.append("\\f", 2); break;
-      case '\r': out_.append("\\r", 2); break;
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\t': *p++ = 't'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\f': *p++ = 'f'; break;
+      case '\r': *p++ = 'r'; break;
       default: {
         static constexpr char hex[] = "0123456789abcdef";
-        const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-        out_.append(esc, 6);
+        const char esc[5] = {'u', '0', '0', hex[c >> 4], hex[c & 15]};
+        std::memcpy(p, esc, 5);
+        p += 5;
       }
     }
-    run = ++i;
+    ++i;
   }
-  out_.append(s.data() + run, s.size() - run);
-  out_.push_back('"');
+  *p++ = '"';
+  return p;
 }
 
-void JsonWriter::integer(std::int64_t value) {
-  char buf[24];
-  auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  out_.append(buf, static_cast<size_t>(end - buf));
+}  // namespace
+
+
+JsonText JsonWriter::take() {
+  out_.shrink();
+  return std::move(out_);
 }
 
-void JsonWriter::real(double value) {
-  if (!std::isfinite(value)) return null();
-  char buf[64];
-  char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, static_cast<size_t>(end - buf));
+char* JsonWriter::put_string(char* p, std::string_view s) {
+  char* const quote = p;
+  *p++ = '"';
+  const size_t plain = plain_prefix(s.data(), s.size());
+  std::memcpy(p, s.data(), plain);
+  if (plain != s.size()) return put_string_rest(p + plain, s, plain, quote);
+  p[plain] = '"';
+  return p + plain + 1;
+}
+
+char* JsonWriter::put_integer(char* p, std::int64_t value) { return std::to_chars(p, p + 24, value).ptr; }
+
+char* JsonWriter::put_real(char* p, double value) {
+  if (!std::isfinite(value)) return put_raw(p, "null");
+  if (char* end = write_cents(value, p)) return end;
+  return nlohmann::detail::to_chars(p, p + kNumberRoom, value);
 }
 
 }  // namespace vesk

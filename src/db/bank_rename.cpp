@@ -28,20 +28,31 @@ Result<void> write_back(Db& db, std::string_view key, const json& object, BankRe
   return {};
 }
 
+Result<int64_t> count_old_name(Db& db, std::string_view old_name) {
+  auto count = db_prepare(db, "SELECT COUNT(*) FROM cheques WHERE lower(trim(bank)) = lower(?1)");
+  if (!count) return make_error(count.error());
+  if (auto bound = count.value().bind({old_name}); !bound) return make_error(bound.error());
+  auto row = count.value().step();
+  if (!row) return make_error(row.error());
+  return row.value() ? count.value().column_int64(0) : 0;
+}
+
 Result<void> rename_in_register(Db& db, BankRenameSummary& summary) {
   for (const auto& [old_name, new_name] : kBankAliases) {
+    // Each statement scans the whole register; with no old name left, as on nearly every start,
+    // the count alone answers what the update would change (nothing) and what it would leave.
+    auto before = count_old_name(db, old_name);
+    if (!before) return make_error(before.error());
+    if (before.value() == 0) continue;
+
     auto changed = db_execute(db, "UPDATE OR IGNORE cheques SET bank = ?2 WHERE lower(trim(bank)) = lower(?1)",
                               {old_name, new_name});
     if (!changed) return make_error(changed.error());
     summary.updated += changed.value();
 
-    auto count = db_prepare(db, "SELECT COUNT(*) FROM cheques WHERE lower(trim(bank)) = lower(?1)");
-    if (!count) return make_error(count.error());
-    if (auto bound = count.value().bind({old_name}); !bound) return make_error(bound.error());
-    auto row = count.value().step();
-    if (!row) return make_error(row.error());
-    const int64_t left = row.value() ? count.value().column_int64(0) : 0;
-    if (left > 0) summary.kept += left;
+    auto left = count_old_name(db, old_name);
+    if (!left) return make_error(left.error());
+    if (left.value() > 0) summary.kept += left.value();
   }
   return {};
 }

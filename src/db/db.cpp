@@ -121,45 +121,56 @@ bool Statement::column_is_null(int col) const { return sqlite3_column_type(stmt_
 int64_t Statement::column_int64(int col) const { return sqlite3_column_int64(stmt_, col); }
 double Statement::column_double(int col) const { return sqlite3_column_double(stmt_, col); }
 
+// The readers take the column's value once and read it through the value calls: a column call
+// costs several library calls of its own, and a row has eight columns.
 Result<std::string> Statement::column_text(int col) const {
-  const int type = sqlite3_column_type(stmt_, col);
-  if (type != SQLITE_TEXT) return type_error(col, type, "text");
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-  return std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+  auto text = column_text_view(col);
+  if (!text) return make_error(text.error());
+  return std::string(text.value());
 }
 
 Result<std::optional<std::string>> Statement::column_optional_text(int col) const {
-  const int type = sqlite3_column_type(stmt_, col);
-  if (type == SQLITE_NULL) return std::optional<std::string>();
-  auto text = column_text(col);
+  auto text = column_optional_text_view(col);
   if (!text) return make_error(text.error());
-  return std::optional<std::string>(std::move(text).value());
+  if (!text.value()) return std::optional<std::string>();
+  return std::optional<std::string>(std::string(*text.value()));
 }
 
-Result<std::string_view> Statement::column_text_view(int col) const {
-  const int type = sqlite3_column_type(stmt_, col);
+namespace {
+
+Result<std::string_view> text_of(sqlite3_value* v, int col) {
+  const int type = sqlite3_value_type(v);
   if (type != SQLITE_TEXT) return type_error(col, type, "text");
-  const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-  return std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v)));
+}
+
+}  // namespace
+
+Result<std::string_view> Statement::column_text_view(int col) const {
+  return text_of(sqlite3_column_value(stmt_, col), col);
 }
 
 Result<std::optional<std::string_view>> Statement::column_optional_text_view(int col) const {
-  if (sqlite3_column_type(stmt_, col) == SQLITE_NULL) return std::optional<std::string_view>();
-  auto text = column_text_view(col);
+  sqlite3_value* v = sqlite3_column_value(stmt_, col);
+  if (sqlite3_value_type(v) == SQLITE_NULL) return std::optional<std::string_view>();
+  auto text = text_of(v, col);
   if (!text) return make_error(text.error());
   return std::optional<std::string_view>(text.value());
 }
 
 Result<int64_t> Statement::column_integer(int col) const {
-  const int type = sqlite3_column_type(stmt_, col);
+  sqlite3_value* v = sqlite3_column_value(stmt_, col);
+  const int type = sqlite3_value_type(v);
   if (type != SQLITE_INTEGER) return type_error(col, type, "integer");
-  return static_cast<int64_t>(sqlite3_column_int64(stmt_, col));
+  return static_cast<int64_t>(sqlite3_value_int64(v));
 }
 
 Result<double> Statement::column_real(int col) const {
-  const int type = sqlite3_column_type(stmt_, col);
+  sqlite3_value* v = sqlite3_column_value(stmt_, col);
+  const int type = sqlite3_value_type(v);
   if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return type_error(col, type, "real");
-  return sqlite3_column_double(stmt_, col);
+  return sqlite3_value_double(v);
 }
 
 // ---- Db ----

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "app/app_state.h"
 #include "common/local_time.h"
 #include "db/settings_store.h"
+#include "support/call_command.h"
 #include "support/temp_dir.h"
 
 namespace vesk {
@@ -31,8 +35,14 @@ class FakeHost : public SetupHost {
     if (tray_error) return make_error(*tray_error);
     return {};
   }
+  void run_in_background(std::function<void()> job) override {
+    if (hold_background) held.push_back(std::move(job));
+    else job();
+  }
   std::vector<std::string> calls;
   std::optional<std::string> tray_error;
+  bool hold_background = false;
+  std::vector<std::function<void()>> held;
 
  private:
   std::optional<fs::path> roaming_;
@@ -227,9 +237,9 @@ TEST_F(SetupTest, FailedMigrationsAreReportedAndStartUpGoesOn) {
       "(3, '2025-01-04', 'Gamma', 'AXIS Bank', '000777', 20.0, 'c');"
       "CREATE TRIGGER keep_pin BEFORE DELETE ON settings WHEN old.key = 'master_pin' "
       "BEGIN SELECT RAISE(ABORT, 'pin key is kept'); END;");
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   auto r = run_setup();
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_NE(err.find("Master PIN migration failed: pin key is kept\n"), std::string::npos) << err;
 
@@ -256,6 +266,41 @@ TEST_F(SetupTest, FailedPreUpdateCopyIsLoggedAfterTheMigrations) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "payee/voucher migration kept unreadable data: [\"saved_payees\"]");
   EXPECT_EQ(messages[1].rfind("pre-update backup failed: ", 0), 0u) << messages[1];
+  EXPECT_EQ(db.rows("SELECT value FROM settings WHERE key = 'last_run_version'"), std::vector<std::string>{"2.1.0"});
+}
+
+TEST_F(SetupTest, CommandsMadeBeforeTheMigrationsRanWaitForThem) {
+  make_old_database("2.1.0");
+  Peek(db_file()).exec(
+      "INSERT INTO cheques VALUES (2, '2025-01-03', 'Beta', ' axix bank', '000777', 10.0, 'c');"
+      "INSERT INTO settings VALUES ('bank_cheque_numbers', '{\"AXIX Bank\":\"000778\"}'), "
+      "('default_bank', 'AXIX Bank');");
+  host_.hold_background = true;
+  ASSERT_TRUE(run_setup().ok());
+  ASSERT_EQ(host_.held.size(), 1u);
+
+  // The page's first calls arrive while the migrations have not run yet: a print of the same
+  // number under the new name, the banks of the register and two bank-keyed settings.
+  const auto later = [](std::string name, Json args) {
+    return std::async(std::launch::async, [name, args] { return testing::call_command(name, args); });
+  };
+  auto print = later("save_cheque", {{"issueDate", "2025-03-10"}, {"payee", "Nimal"}, {"bank", "AXIS Bank"},
+                                     {"chequeNo", "000777"}, {"amount", 50}});
+  auto banks = later("get_history_banks", Json::object());
+  auto numbers = later("get_app_setting", {{"key", "bank_cheque_numbers"}, {"defaultVal", "{}"}});
+  auto default_bank = later("get_app_setting", {{"key", "default_bank"}, {"defaultVal", "Default"}});
+  EXPECT_EQ(print.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  EXPECT_EQ(banks.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+
+  host_.held.front()();
+  const auto print_answer = print.get();
+  ASSERT_FALSE(print_answer.ok());
+  EXPECT_EQ(print_answer.error(), "This cheque number (000777) has already been printed for AXIS Bank.");
+  EXPECT_EQ(testing::answer_value(banks.get()), (Json{"AXIS Bank", "Sampath Bank"}));
+  EXPECT_EQ(testing::answer_value(numbers.get()), R"({"AXIS Bank":"000778"})");
+  EXPECT_EQ(testing::answer_value(default_bank.get()), "AXIS Bank");
+  Peek db(db_file());
+  EXPECT_TRUE(db.rows("SELECT message FROM error_logs").empty());
   EXPECT_EQ(db.rows("SELECT value FROM settings WHERE key = 'last_run_version'"), std::vector<std::string>{"2.1.0"});
 }
 

@@ -1,7 +1,8 @@
 // The register's list queries over 100,000 cheques as the commands run them (rows read and
 // their JSON text written), beside the same SQL stepped directly with sqlite3 on the same file
 // (reading the same columns), as a ratio.
-// Run: build/tests/register_bench [rounds] [database file]
+// Both connections are opened as the program opens its own (no SQLite mutex).
+// Run: build/tests/register_bench [rounds] [database file, or - for a temporary one] [query name part]
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "cheques/register.h"
 #include "bench/bench_timing.h"
 #include "db/db.h"
+#include "db/open_database.h"
 #include "db/schema.h"
 #include "shell/bridge.h"
 
@@ -69,38 +71,57 @@ void fill(sqlite3* h) {
   must(sqlite3_exec(h, "COMMIT; ANALYZE;", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
 }
 
-// Steps `sql` with text parameters and reads every column as the register does.
+// Steps `sql` with text parameters and reads every column through the reader of its type, as
+// the register reads them (texts by pointer and length, reals as doubles).
 size_t direct(sqlite3* h, sqlite3_stmt*& s, const std::string& sql, const std::vector<std::string>& params) {
   if (!s) must(sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) == SQLITE_OK, "prepare direct");
   for (size_t i = 0; i < params.size(); ++i)
     sqlite3_bind_text(s, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-  size_t rows = 0;
+  size_t rows = 0, sink = 0;
+  const int columns = sqlite3_column_count(s);
   while (sqlite3_step(s) == SQLITE_ROW) {
     ++rows;
-    for (int c = 0; c < sqlite3_column_count(s); ++c) {
-      if (sqlite3_column_type(s, c) == SQLITE_TEXT) g_sink = g_sink + static_cast<size_t>(sqlite3_column_bytes(s, c));
-      else g_sink = g_sink + static_cast<size_t>(sqlite3_column_int64(s, c));
+    for (int c = 0; c < columns; ++c) {
+      switch (sqlite3_column_type(s, c)) {
+        case SQLITE_TEXT: {
+          const unsigned char* text = sqlite3_column_text(s, c);
+          sink += static_cast<size_t>(sqlite3_column_bytes(s, c)) + text[0];
+          break;
+        }
+        case SQLITE_FLOAT: sink += static_cast<size_t>(sqlite3_column_double(s, c) > 0); break;
+        case SQLITE_INTEGER: sink += static_cast<size_t>(sqlite3_column_int64(s, c)); break;
+        default: break;
+      }
     }
   }
+  g_sink = g_sink + sink;
   sqlite3_reset(s);
   return rows;
+}
+
+double median_of(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  std::filesystem::path path =
-      argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path() / "vesk-register-bench.sqlite";
+  const bool temporary = argc <= 2 || std::string(argv[2]) == "-";
+  const std::filesystem::path path =
+      temporary ? std::filesystem::temp_directory_path() / "vesk-register-bench.sqlite" : std::filesystem::path(argv[2]);
+  const std::string only = argc > 3 ? argv[3] : "";
   const bool fresh = !std::filesystem::exists(path);
-  sqlite3* h = nullptr;
-  must(sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK, "open");
-  Db db(h);
+  auto opened = open_database(path);
+  must(opened.ok(), "open");
+  Db db = std::move(opened).value();
   must(create_schema(db).ok(), "schema");
   if (fresh) fill(db.raw());
 
   sqlite3* raw = nullptr;
-  must(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK, "open direct");
+  must(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK,
+       "open direct");
 
   const std::string cols = CHEQUE_COLUMNS;
   const std::string range_tail =
@@ -116,10 +137,6 @@ int main(int argc, char** argv) {
   auto rows_of = [](auto r) -> size_t {
     must(r.ok(), "query");
     return r.value().rows;
-  };
-  auto count_of = [](auto r) -> size_t {
-    must(r.ok(), "query");
-    return r.value().size();
   };
   std::vector<Case> cases = {
       {"get_cheques_range closed 30 days",
@@ -143,7 +160,7 @@ int main(int argc, char** argv) {
       // Show All reads the rows under the lock and writes their text after it.
       {"get_cheques (read, then written)",
        [&] {
-         auto r = query_cheques_range(db, std::nullopt, std::nullopt);
+         auto r = copy_all_cheques(db);
          must(r.ok(), "query");
          g_sink = g_sink + cheque_rows_json_text(r.value()).size();
          return r.value().size();
@@ -169,7 +186,9 @@ int main(int argc, char** argv) {
        "         WHERE lower(trim(bank)) = lower(trim(?1)) AND lower(trim(cheque_no)) = lower(trim(?2))\n"
        "           AND lower(trim(cheque_no)) <> 'n/a' AND trim(cheque_no) <> '' AND is_cancelled = 0",
        {"hnb ", "050003"}},
-      {"get_history_payees", [&] { return count_of(get_history_payees(db)); },
+      {"get_history_banks", [&] { return rows_of(get_history_banks_json(db)); },
+       "SELECT trim(bank) FROM cheques WHERE trim(bank) <> '' GROUP BY trim(bank) ORDER BY max(id) DESC", {}},
+      {"get_history_payees", [&] { return rows_of(get_history_payees_json(db)); },
        "SELECT trim(payee) FROM cheques WHERE trim(payee) <> ''\n"
        "         GROUP BY lower(trim(payee)) ORDER BY max(id) DESC",
        {}},
@@ -178,15 +197,21 @@ int main(int argc, char** argv) {
   std::printf("%d cheques in %s, median of %d rounds\n", kCheques, path.c_str(), rounds);
   std::printf("%-36s %8s %10s %10s %7s\n", "query", "rows", "ours ms", "sqlite ms", "ratio");
   for (auto& c : cases) {
+    if (std::string(c.name).find(only) == std::string::npos) continue;
     sqlite3_stmt* s = nullptr;
     size_t ours_rows = 0, direct_rows = 0;
-    double ours = median_ms(rounds, c.ours, ours_rows);
-    double raw_ms = median_ms(rounds, [&] { return direct(raw, s, c.sql, c.params); }, direct_rows);
+    // Rounds alternate, so both sides see the same load on a shared machine.
+    std::vector<double> ours_ms, raw_ms;
+    for (int i = 0; i < rounds; ++i) {
+      ours_ms.push_back(median_ms(1, c.ours, ours_rows));
+      raw_ms.push_back(median_ms(1, [&] { return direct(raw, s, c.sql, c.params); }, direct_rows));
+    }
+    const double ours = median_of(ours_ms), raw_median = median_of(raw_ms);
     sqlite3_finalize(s);
     must(ours_rows == direct_rows, "row counts differ");
-    std::printf("%-36s %8zu %10.2f %10.2f %7.2f\n", c.name, ours_rows, ours, raw_ms, ours / raw_ms);
+    std::printf("%-36s %8zu %10.2f %10.2f %7.2f\n", c.name, ours_rows, ours, raw_median, ours / raw_median);
   }
   sqlite3_close(raw);
-  if (argc <= 2) std::filesystem::remove(path);
+  if (temporary) std::filesystem::remove(path);
   return 0;
 }

@@ -1,5 +1,6 @@
 // Start-up time of setup on a register of 100,000 cheques: a normal start, and a first start after
-// an update (which also makes the pre-update copy and prunes the older ones).
+// an update (which also makes the pre-update copy and prunes the older ones). Each is given as the
+// time on the main thread and as the time until the register migrations beside it are done too.
 // Run: build/tests/setup_bench [rounds] [cheques]
 #include <sqlite3.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/app_state.h"
@@ -24,8 +26,15 @@ class BenchHost : public SetupHost {
   void enable_autostart() override {}
   std::optional<fs::path> roaming_app_data_dir() override { return roaming_; }
   Result<void> build_tray(const AppContext&) override { return {}; }
+  // Held, so setup's own time is measured first; the caller runs it right after.
+  void run_in_background(std::function<void()> job) override { held_ = std::move(job); }
+  void run_held() {
+    if (held_) held_();
+    held_ = nullptr;
+  }
 
  private:
+  std::function<void()> held_;
   fs::path roaming_;
 };
 
@@ -73,16 +82,24 @@ bool fill_register(const fs::path& file, int cheques) {
   return ok;
 }
 
-double time_setup_ms(SetupHost& host, const AppContext& ctx) {
+struct SetupTimes {
+  double main_thread = 0;
+  double with_migrations = 0;
+};
+
+SetupTimes time_setup_ms(BenchHost& host, const AppContext& ctx) {
   register_app_state(nullptr);
   const auto start = std::chrono::steady_clock::now();
   auto r = setup(host, ctx);
-  const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const auto returned = std::chrono::steady_clock::now();
+  host.run_held();
+  const auto done = std::chrono::steady_clock::now();
   if (!r) {
     std::fprintf(stderr, "setup failed: %s\n", r.error().c_str());
     std::exit(1);
   }
-  return ms;
+  return {std::chrono::duration<double, std::milli>(returned - start).count(),
+          std::chrono::duration<double, std::milli>(done - start).count()};
 }
 
 }  // namespace
@@ -101,16 +118,23 @@ int main(int argc, char** argv) {
   if (!fill_register(db, cheques)) return 1;
   std::printf("register: %d cheques, %.1f MiB\n", cheques, fs::file_size(db) / 1048576.0);
 
-  double normal = 0, updated = 0;
-  for (int i = 0; i < rounds; ++i) normal += time_setup_ms(host, ctx);
+  SetupTimes normal, updated;
+  const auto add = [](SetupTimes& sum, SetupTimes t) {
+    sum.main_thread += t.main_thread;
+    sum.with_migrations += t.with_migrations;
+  };
+  for (int i = 0; i < rounds; ++i) add(normal, time_setup_ms(host, ctx));
   for (int i = 0; i < rounds; ++i) {
     register_app_state(nullptr);
     if (!exec(db, "UPDATE settings SET value = '2.0.3' WHERE key = 'last_run_version'")) return 1;
-    updated += time_setup_ms(host, ctx);
+    add(updated, time_setup_ms(host, ctx));
   }
   register_app_state(nullptr);
-  std::printf("setup, normal start: %.1f ms (mean of %d)\n", normal / rounds, rounds);
-  std::printf("setup, first start after an update (with the pre-update copy): %.1f ms (mean of %d)\n", updated / rounds,
-              rounds);
+  std::printf("setup, normal start: %.1f ms on the main thread, %.1f ms with the migrations (mean of %d)\n",
+              normal.main_thread / rounds, normal.with_migrations / rounds, rounds);
+  std::printf(
+      "setup, first start after an update (with the pre-update copy): %.1f ms on the main thread, %.1f ms with the "
+      "migrations (mean of %d)\n",
+      updated.main_thread / rounds, updated.with_migrations / rounds, rounds);
   return 0;
 }

@@ -58,8 +58,8 @@ TEST(ChequeCommands, SaveFindListAndCancelThroughTheDispatcher) {
   EXPECT_EQ(all[1]["isCancelled"], true);
 
   EXPECT_EQ(answer_value(call_command("get_cheques_range", {{"from", nullptr}})), all);
-  EXPECT_EQ(call_command("get_history_banks").value(), (Json{"HNB", "BOC"}));
-  EXPECT_EQ(call_command("get_history_payees").value(), (Json{"Nimal"}));
+  EXPECT_EQ(answer_value(call_command("get_history_banks")), (Json{"HNB", "BOC"}));
+  EXPECT_EQ(answer_value(call_command("get_history_payees")), (Json{"Nimal"}));
   auto due = answer_value(call_command("get_due_cheques", {{"from", "2025-03-01"}, {"to", "2025-03-31"}}));
   ASSERT_EQ(due.size(), 1u) << due;  // the cancelled one is not due
   EXPECT_EQ(due[0]["bank"], "HNB");
@@ -67,7 +67,7 @@ TEST(ChequeCommands, SaveFindListAndCancelThroughTheDispatcher) {
   EXPECT_EQ(answer_value(call_command("get_payee_bank_stats")).size(), 2u);
 
   ASSERT_TRUE(call_command("add_saved_payee", {{"name", " Kamal "}}).value().is_null());
-  EXPECT_EQ(call_command("get_saved_payees").value(), (Json{"Kamal"}));
+  EXPECT_EQ(answer_value(call_command("get_saved_payees")), (Json{"Kamal"}));
 }
 
 // The lists arrive written; their texts are the bridge's texts of the trees the register gives.
@@ -80,7 +80,9 @@ TEST(ChequeCommands, ListAnswersAreTheTextsOfTheirTrees) {
     ASSERT_TRUE(call_command("save_cheque", c).ok());
   }
   Result<std::vector<ChequeRow>> all = make_error(""), march = make_error(""), due = make_error("");
+  ASSERT_TRUE(call_command("add_saved_payee", {{"name", "\"Kamal\" \x02"}}).ok());
   Result<std::vector<PayeeBankStat>> stats = make_error("");
+  Result<std::vector<std::string>> banks = make_error(""), payees = make_error(""), saved = make_error("");
   {
     auto db = s.state->lock_db();
     ASSERT_TRUE(db.ok());
@@ -88,8 +90,11 @@ TEST(ChequeCommands, ListAnswersAreTheTextsOfTheirTrees) {
     march = query_cheques_range(*db.value(), "2020-01-01", "2099-12-31");
     due = get_due_cheques(*db.value(), DueRange{"2025-03-01", "2025-03-31"});
     stats = get_payee_bank_stats(*db.value());
+    banks = get_history_banks(*db.value());
+    payees = get_history_payees(*db.value());
+    saved = get_saved_payees(*db.value());
   }
-  ASSERT_TRUE(all.ok() && march.ok() && due.ok() && stats.ok());
+  ASSERT_TRUE(all.ok() && march.ok() && due.ok() && stats.ok() && banks.ok() && payees.ok() && saved.ok());
   struct Case {
     const char* command;
     Json args;
@@ -101,6 +106,9 @@ TEST(ChequeCommands, ListAnswersAreTheTextsOfTheirTrees) {
            {"get_cheques_range", {{"from", "2020-01-01"}, {"to", "2099-12-31"}}, json_text(serialize_cheque_rows(march.value()))},
            {"get_due_cheques", {{"from", "2025-03-01"}, {"to", "2025-03-31"}}, json_text(serialize_cheque_rows(due.value()))},
            {"get_payee_bank_stats", Json::object(), json_text(serialize_payee_bank_stats(stats.value()))},
+           {"get_history_banks", Json::object(), json_text(Json(banks.value()))},
+           {"get_history_payees", Json::object(), json_text(Json(payees.value()))},
+           {"get_saved_payees", Json::object(), json_text(Json(saved.value()))},
        }) {
     auto r = call_command(c.command, c.args);
     ASSERT_TRUE(r.ok()) << c.command << ": " << r.error();

@@ -332,7 +332,7 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
   auto tree_text = [](const Result<std::vector<ChequeRow>>& r) {
     return r ? json_text(serialize_cheque_rows(r.value())) : "error: " + r.error();
   };
-  auto text_of = [](const Result<JsonRows>& r) { return r ? r.value().text : "error: " + r.error(); };
+  auto text_of = [](const Result<JsonRows>& r) { return r ? std::string(r.value().text.view()) : "error: " + r.error(); };
   const std::optional<std::string> none;
   const DueRange due{"2025-01-01", "2025-12-31"};
   struct Case {
@@ -345,8 +345,8 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
             text_of(query_cheques_range_json(db(), "2025-01-10", "2025-01-11"))},
            {"due", tree_text(get_due_cheques(db(), due)), text_of(get_due_cheques_json(db(), due))},
            {"rows written after reading", tree_text(query_cheques_range(db(), none, none)),
-            cheque_rows_json_text(query_cheques_range(db(), none, none).value())},
-           {"none", tree_text(std::vector<ChequeRow>{}), cheque_rows_json_text({})},
+            std::string(cheque_rows_json_text(copy_all_cheques(db()).value()).view())},
+           {"none", tree_text(std::vector<ChequeRow>{}), std::string(cheque_rows_json_text(ChequeRowsCopy{}).view())},
        }) {
     EXPECT_EQ(c.text, c.tree) << c.what;
     EXPECT_EQ(c.text.rfind("error", 0), std::string::npos) << c.what;
@@ -355,11 +355,32 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
   // U+FFFD stands for the bad bytes, as the bridge writes it.
   EXPECT_NE(text_of(query_cheques_range_json(db(), none, none)).find("bad \xEF\xBF\xBD utf"), std::string::npos);
 
+  // Awkward saved names: the table takes any text its constraints allow.
+  for (const auto& name : {std::string("say \"hi\" \\"), std::string("nul\0name", 8), std::string("bad \xFF\xC3"),
+                           std::string("\x01\x1f\x7f"), std::string("\u0DC1\u0DCA\u200D")}) {
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db().raw(), "INSERT INTO saved_payees(name) VALUES (?1)", -1, &s, nullptr), SQLITE_OK);
+    sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+  }
+  auto texts_text = [](const Result<std::vector<std::string>>& r) {
+    return r ? json_text(nlohmann::ordered_json(r.value())) : "error: " + r.error();
+  };
+  for (const auto& c : std::vector<Case>{
+           {"history banks", texts_text(get_history_banks(db())), text_of(get_history_banks_json(db()))},
+           {"history payees", texts_text(get_history_payees(db())), text_of(get_history_payees_json(db()))},
+           {"saved payees", texts_text(get_saved_payees(db())), text_of(get_saved_payees_json(db()))},
+       }) {
+    EXPECT_EQ(c.text, c.tree) << c.what;
+    EXPECT_EQ(c.text.rfind("[\"", 0), 0u) << c.what;
+  }
+
   auto stats = get_payee_bank_stats(db());
   ASSERT_TRUE(stats.ok()) << stats.error();
   auto stats_text = get_payee_bank_stats_json(db());
   ASSERT_TRUE(stats_text.ok()) << stats_text.error();
-  EXPECT_EQ(stats_text.value().text, json_text(serialize_payee_bank_stats(stats.value())));
+  EXPECT_EQ(stats_text.value().text.view(), json_text(serialize_payee_bank_stats(stats.value())));
   EXPECT_EQ(stats_text.value().rows, stats.value().size());
 }
 
@@ -375,6 +396,9 @@ TEST_F(RegisterTest, AListTextFailsWithTheErrorOfItsTree) {
     ASSERT_FALSE(tree.ok()) << bad;
     ASSERT_FALSE(text.ok()) << bad;
     EXPECT_EQ(text.error(), tree.error()) << bad;
+    auto copy = copy_all_cheques(db());
+    ASSERT_FALSE(copy.ok()) << bad;
+    EXPECT_EQ(copy.error(), tree.error()) << bad;
     auto stats = get_payee_bank_stats(db());
     auto stats_text = get_payee_bank_stats_json(db());
     ASSERT_EQ(stats_text.ok(), stats.ok()) << bad;
@@ -382,6 +406,15 @@ TEST_F(RegisterTest, AListTextFailsWithTheErrorOfItsTree) {
       EXPECT_EQ(stats_text.error(), stats.error()) << bad;
     }
   }
+  // A saved name that is not text fails the whole list, with the same error either way.
+  ASSERT_EQ(sqlite3_exec(db().raw(), "INSERT INTO saved_payees(name) VALUES ('Kamal'), (X'41')", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  auto saved = get_saved_payees(db());
+  auto saved_text = get_saved_payees_json(db());
+  ASSERT_FALSE(saved_text.ok());
+  EXPECT_EQ(saved_text.error(), "column 0 has type blob, expected text");
+  EXPECT_EQ(saved_text.error(), saved.ok() ? "<ok>" : saved.error());
 }
 
 TEST_F(RegisterTest, DueChequesNeedBothDatesAndSkipCancelled) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ namespace {
 std::string dumped(const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 std::string written_string(const std::string& s) {
-  std::string out = "[";  // text already in the buffer stays as it was
-  JsonWriter(out).string(s);
-  return out;
+  JsonWriter w;
+  w.raw('[');  // text already written stays as it was
+  w.string(s);
+  return std::string(w.text());
 }
 
 TEST(JsonWriter, StringsMatchDumpByteForByte) {
@@ -55,23 +57,49 @@ TEST(JsonWriter, NumbersAndLiteralsMatchDump) {
                                      std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                                      -std::numeric_limits<double>::infinity()};
   for (double d : reals) {
-    std::string out;
-    JsonWriter(out).real(d);
-    EXPECT_EQ(out, dumped(d)) << d;
+    JsonWriter w;
+    w.real(d);
+    EXPECT_EQ(w.text(), dumped(d)) << d;
   }
   const std::vector<std::int64_t> ints = {0, 1, -1, 42, 1'000'000, std::numeric_limits<std::int64_t>::max(),
                                           std::numeric_limits<std::int64_t>::min()};
   for (auto i : ints) {
-    std::string out;
-    JsonWriter(out).integer(i);
-    EXPECT_EQ(out, dumped(i)) << i;
+    JsonWriter w;
+    w.integer(i);
+    EXPECT_EQ(w.text(), dumped(i)) << i;
   }
-  std::string out;
-  JsonWriter w(out);
+  JsonWriter w;
   w.boolean(true);
   w.boolean(false);
   w.null();
-  EXPECT_EQ(out, dumped(true) + dumped(false) + dumped(nullptr));
+  EXPECT_EQ(w.take().view(), dumped(true) + dumped(false) + dumped(nullptr));
+  EXPECT_EQ(w.text(), "");
+}
+
+// Amounts take a shorter path than other doubles; its text must be dump()'s for every cent.
+TEST(JsonWriter, AmountsMatchDumpForEveryCentAndAroundTheFastPathsEdges) {
+  std::string ours, theirs;
+  const auto check = [&](double d) {
+    JsonWriter w;
+    w.real(d);
+    ours = w.text();
+    theirs = dumped(d);
+    return ours == theirs;
+  };
+  size_t failures = 0;
+  const auto expect = [&](double d) {
+    if (!check(d) && ++failures <= 10) ADD_FAILURE() << std::setprecision(17) << d << ": " << ours << " vs " << theirs;
+  };
+  for (std::int64_t c = 0; c <= 10'000'000; ++c) expect(static_cast<double>(c) / 100);  // to 100,000.00
+  // Sums up to and past 1e9 in strides, each with its neighbours one cent and one ulp away.
+  for (std::int64_t c = 10'000'000; c <= 100'010'000'000; c += 999'983) {
+    const double d = static_cast<double>(c) / 100;
+    for (double v : {d, d - 0.01, d + 0.01, std::nextafter(d, 0.0), std::nextafter(d, 1e300), -d}) expect(v);
+  }
+  for (double v : {999'999'999.99, 1e9, 1e9 + 0.01, 1e9 - 0.01, 0.001, 0.005, 0.015, 0.1 + 0.2, 1234.567,
+                   1.0 / 3, 4.35, 0.07, 1e-2, 2.675, 1e16 / 3, 9007199254740993.0, -0.01, -1500.5})
+    expect(v);
+  EXPECT_EQ(failures, 0u);
 }
 
 }  // namespace

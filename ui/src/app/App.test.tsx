@@ -39,6 +39,43 @@ describe('main window start-up', () => {
     expect(screen.getByText('Silva Traders')).toBeInTheDocument();
     expect(register.callsOf('get_app_setting').some((a) => a.key === 'default_bank')).toBe(true);
   });
+
+  const suggested = () => [...document.querySelectorAll('.custom-dropdown li[role="option"]')].map((li) => li.textContent);
+
+  it('is ready before the past payees are asked for, and suggests them once they arrive', async () => {
+    const past = deferred<string[]>();
+    const register = await startApp({}, { get_saved_payees: () => ['Saved One'], get_history_payees: () => past.promise });
+    await waitFor(() => expect(document.querySelector('.app-root')).toHaveAttribute('data-main-ready'));
+    await waitFor(() => expect(register.callsOf('get_history_payees')).toHaveLength(1));
+    fireEvent.focus(byId(FIELD_IDS.payee));
+    expect(suggested()).toEqual(['Saved One']);
+    await act(async () => past.resolve(['Past Payee', 'saved one']));
+    expect(suggested()).toEqual(['Saved One', 'Past Payee']);
+  });
+
+  it('mounts the print sheets once the ready window is drawn, and keeps them', async () => {
+    const rows = deferred<unknown[]>();
+    const register = installRegister({ printer_profiles: ONE_PROFILE }, { get_cheques_range: () => rows.promise });
+    render(<App />);
+    await waitFor(() => expect(register.callsOf('get_cheques_range')).toHaveLength(1));
+    await act(() => new Promise((r) => setTimeout(r, 50)));
+    expect(document.getElementById('printer-test-sheet')).toBeNull();
+    await act(async () => rows.resolve([]));
+    await waitFor(() => expect(document.getElementById('printer-test-sheet')).not.toBeNull());
+    expect(document.getElementById('printer-calib-sheet')).not.toBeNull();
+    expect(document.querySelector('.app-root')).toHaveAttribute('data-main-ready');
+  });
+
+  it('asks for the past payees when the payee field opens before the window is ready', async () => {
+    const rows = deferred<unknown[]>();
+    const register = installRegister({ printer_profiles: ONE_PROFILE }, { get_cheques_range: () => rows.promise, get_history_payees: () => ['Past Payee'] });
+    render(<App />);
+    await waitFor(() => expect(register.callsOf('get_cheques_range')).toHaveLength(1));
+    expect(register.callsOf('get_history_payees')).toHaveLength(0);
+    fireEvent.focus(byId(FIELD_IDS.payee));
+    await waitFor(() => expect(suggested()).toEqual(['Past Payee']));
+    expect(document.querySelector('.app-root')).not.toHaveAttribute('data-main-ready');
+  });
 });
 
 describe('print flow', () => {

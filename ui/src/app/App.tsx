@@ -13,7 +13,7 @@ import { useBankUpdateOffer } from '../remote/useBankUpdateOffer';
 import CustomPopup from '../shell/CustomPopup';
 import ErrorBoundary from '../shell/ErrorBoundary';
 import { invoke } from '../shell/invoke';
-import { perfMark, perfMarkAfterPaint } from '../shell/perf';
+import { afterPaint, perfMark, perfMarkAfterPaint } from '../shell/perf';
 import ShortcutsModal from '../shell/ShortcutsModal';
 import { chequeFormDefaults, errorText, isRecordableChequeNo, payeeNames, payeeSuggestions, previewForm, type ChequeForm, type ChequeRow } from './chequeForm';
 import ChequeFormPanel, { wordsForAmount } from './ChequeFormPanel';
@@ -212,14 +212,26 @@ export default function App() {
   }, []);
   const readyMarked = useRef(false);
   const [ready, setReady] = useState(false);
+  // The print sheets stay off-screen until printed, and they are most of the page's elements:
+  // they join it once the ready window is drawn.
+  const [sheetsMounted, setSheetsMounted] = useState(false);
   useEffect(() => {
     if (readyMarked.current || !settings.loaded || !history.firstLoadDone) return;
     readyMarked.current = true;
     setReady(true);
+    // The past payees are a grouping of the whole register: asked for once the window is drawn.
+    void afterPaint().then(() => {
+      history.wantPayees();
+      setSheetsMounted(true);
+    });
     const cancel = preloadDialogsWhenIdle();
     void perfMarkAfterPaint('main-ready');
     return cancel;
-  }, [settings.loaded, history.firstLoadDone]);
+  }, [settings.loaded, history.firstLoadDone, history.wantPayees]);
+  // A clerk who reaches the payee field before the window is ready gets the past payees at once.
+  useEffect(() => {
+    if (payeeListOpen) history.wantPayees();
+  }, [payeeListOpen, history.wantPayees]);
 
   useBackgroundWork({
     checkForUpdates: (silent) => void updates.checkForUpdates(silent),
@@ -409,10 +421,12 @@ export default function App() {
           </Suspense>
         </ErrorBoundary>
       )}
-      <ErrorBoundary name="PrintSheets" t={t}>
-        <PrinterTestSheet t={t} />
-        <PrinterCalibSheet t={t} />
-      </ErrorBoundary>
+      {sheetsMounted && (
+        <ErrorBoundary name="PrintSheets" t={t}>
+          <PrinterTestSheet t={t} />
+          <PrinterCalibSheet t={t} />
+        </ErrorBoundary>
+      )}
       <ErrorBoundary name="PrinterSetupWizard" t={t} onClose={() => setWizardOpen(false)}>
         <PrinterSetupWizard isOpen={wizardOpen} profile={null} onClose={() => setWizardOpen(false)} onSave={(p) => void saveWizardProfile(p)} t={t} />
       </ErrorBoundary>

@@ -3,7 +3,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { chequeFormDefaults, localDateString, addDaysToDate, type ChequeForm } from './chequeForm';
 import { deferred, installRegister } from './fakeRegister';
-import { useChequeSettings } from './useChequeSettings';
+import { askHistoryBanksAtStart, useChequeSettings } from './useChequeSettings';
 import { useHistory } from './useHistory';
 import { REMINDER_REPEAT_MS, useReminders } from './useReminders';
 import { notifyDueCheques } from './reminders';
@@ -42,6 +42,30 @@ describe('cheque number rollback after a deletion', () => {
     await act(() => result.current.rollBackChequeNo({ bank: 'BOC', chequeNo: '10' }));
     expect(result.current.bankChequeNos.BOC).toBe('10');
     expect(result.current.form.chequeNo).toBe('9');
+  });
+});
+
+describe('start-up load', () => {
+  it('takes the banks with cheques asked for before the first render, once', async () => {
+    const register = installRegister({ default_bank: 'HNB' });
+    const asked = deferred<unknown>();
+    register.handlers.get_history_banks = () => asked.promise;
+    askHistoryBanksAtStart();
+    const first = renderSettings('HNB');
+    await act(() => new Promise((r) => setTimeout(r, 20)));
+    // The load waits for that answer before the default bank.
+    expect(register.callsOf('get_app_setting').some((a) => a.key === 'default_bank')).toBe(false);
+    await act(async () => asked.resolve(['HNB']));
+    await waitFor(() => expect(first.result.current.loaded).toBe(true));
+    expect(register.callsOf('get_history_banks')).toHaveLength(1);
+    expect(Object.keys(JSON.parse(register.settings.bank_defaults_in_use))).toEqual(['HNB']);
+
+    // A later load asks the register again.
+    first.unmount();
+    register.handlers.get_history_banks = () => [];
+    const second = renderSettings('HNB');
+    await waitFor(() => expect(second.result.current.loaded).toBe(true));
+    expect(register.callsOf('get_history_banks')).toHaveLength(2);
   });
 });
 

@@ -59,6 +59,19 @@ export function layoutsWithSaved(saved: Record<string, unknown>, branding: Brand
   return layouts;
 }
 
+// The banks with cheques for the start-up load, asked for while the first frame renders: the query
+// reads the whole register, and nothing can change the register before the form is up.
+let historyBanksAtStart: Promise<unknown> | undefined;
+export function askHistoryBanksAtStart() {
+  historyBanksAtStart = invoke('get_history_banks', {});
+  historyBanksAtStart.catch(() => undefined);
+}
+function takeHistoryBanksAtStart() {
+  const asked = historyBanksAtStart;
+  historyBanksAtStart = undefined;
+  return asked;
+}
+
 export async function loadSetting(key: string, defaultVal: string): Promise<string> {
   const value = await invoke('get_app_setting', { key, defaultVal });
   return typeof value === 'string' ? value : defaultVal;
@@ -104,7 +117,7 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
         const numbers = chequeNumbersFrom(parseJsonObject(numbersText));
         setCompany(companyCardOf(branding));
         setBankChequeNos(numbers);
-        await recordBankDefaultsInUse(saved);
+        await recordBankDefaultsInUse(saved, takeHistoryBanksAtStart());
         if (!alive) return;
         savedRef.current = saved;
         brandingRef.current = branding;

@@ -1,5 +1,7 @@
 // The history list: the rows of the chosen dates (or all), reloaded on every change of the
-// register; a slow answer of an earlier round never overwrites a newer one.
+// register; a slow answer of an earlier round never overwrites a newer one. The past payees feed
+// only the payee suggestions: they are asked for once wanted (after the first frame, or when the
+// field opens first), then again after every change of the register.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke } from '../shell/invoke';
 import { localDateString, type ChequeRow } from './chequeForm';
@@ -11,26 +13,35 @@ export function useHistory(dataVersion: number) {
   const [rows, setRows] = useState<ChequeRow[]>([]);
   const [historyPayees, setHistoryPayees] = useState<string[]>([]);
   const [firstLoadDone, setFirstLoadDone] = useState(false);
+  const [payeesWanted, setPayeesWanted] = useState(false);
   const round = useRef(0);
+  const payeeRound = useRef(0);
 
   useEffect(() => {
     const mine = ++round.current;
     const current = () => mine === round.current;
     const args = filterOn ? { from, to } : { from: null, to: null };
-    const chequesDone = invoke('get_cheques_range', args).then(
+    void invoke('get_cheques_range', args)
+      .then(
+        (answer) => {
+          if (current()) setRows(Array.isArray(answer) ? (answer as ChequeRow[]) : []);
+        },
+        (e) => console.error('Cheque range load error:', e),
+      )
+      .then(() => setFirstLoadDone(true));
+  }, [from, to, filterOn, dataVersion]);
+
+  useEffect(() => {
+    if (!payeesWanted) return;
+    const mine = ++payeeRound.current;
+    invoke('get_history_payees', {}).then(
       (answer) => {
-        if (current()) setRows(Array.isArray(answer) ? (answer as ChequeRow[]) : []);
-      },
-      (e) => console.error('Cheque range load error:', e),
-    );
-    const payeesDone = invoke('get_history_payees', {}).then(
-      (answer) => {
-        if (current()) setHistoryPayees(Array.isArray(answer) ? answer.filter((p): p is string => typeof p === 'string') : []);
+        if (mine === payeeRound.current) setHistoryPayees(Array.isArray(answer) ? answer.filter((p): p is string => typeof p === 'string') : []);
       },
       (e) => console.error('Payee list load error:', e),
     );
-    void Promise.all([chequesDone, payeesDone]).then(() => setFirstLoadDone(true));
-  }, [from, to, filterOn, dataVersion]);
+  }, [payeesWanted, dataVersion]);
+  const wantPayees = useCallback(() => setPayeesWanted(true), []);
 
   const setFrom = useCallback((date: string) => {
     setFromState(date);
@@ -53,5 +64,5 @@ export function useHistory(dataVersion: number) {
     setFilterOn(false);
   }, []);
 
-  return { from, to, filterOn, rows, historyPayees, firstLoadDone, setFrom, setTo, setFilterOn, showToday, showAll };
+  return { from, to, filterOn, rows, historyPayees, firstLoadDone, wantPayees, setFrom, setTo, setFilterOn, showToday, showAll };
 }

@@ -336,12 +336,15 @@ export async function fetchRemoteProfiles(): Promise<{ banks: number | null; pri
 
 // ---- pins for banks in use ----
 
-/** Pins the layout of every bank that has cheques but no saved layout; drops pins of banks that now have one. */
-export function recordBankDefaultsInUse(savedLayouts: Record<string, unknown>): Promise<void> {
+/**
+ * Pins the layout of every bank that has cheques but no saved layout; drops pins of banks that now have one.
+ * `banksWithCheques` is a `get_history_banks` call already made (the start-up load asks for it early).
+ */
+export function recordBankDefaultsInUse(savedLayouts: Record<string, unknown>, banksWithCheques?: Promise<unknown>): Promise<void> {
   return serially(async () => {
     await loadRemoteProfiles();
     try {
-      const answer = await invoke('get_history_banks', {});
+      const answer = await (banksWithCheques ?? invoke('get_history_banks', {}));
       const inUse = Array.isArray(answer) ? answer.filter((b): b is string => typeof b === 'string') : [];
       let pins = defaultsInUse;
       const touched: string[] = [];

@@ -10,8 +10,12 @@ export function perfMark(name: string): Promise<boolean> {
 }
 
 // Two animation frames and a 0 ms timer: by then the frame holding the change has been painted.
-export function perfMarkAfterPaint(name: string): Promise<boolean> {
+export function afterPaint(): Promise<void> {
   return new Promise<void>((resolve) => {
     requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  }).then(() => perfMark(name));
+  });
+}
+
+export function perfMarkAfterPaint(name: string): Promise<boolean> {
+  return afterPaint().then(() => perfMark(name));
 }

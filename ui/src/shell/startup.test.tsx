@@ -51,6 +51,31 @@ describe('startPage', () => {
     root.remove();
   });
 
+  it('starts the early back-end work after the profiles wait and before the first render', async () => {
+    installFakeBridge({ perf_mark: () => false });
+    const root = document.createElement('div');
+    document.body.appendChild(root);
+    const order: string[] = [];
+    let loaded!: () => void;
+    const App = () => {
+      order.push('render');
+      return <main>Main window</main>;
+    };
+    const started = startPage(root, App, {
+      loadRemoteProfiles: () => new Promise<void>((r) => (loaded = r)),
+      beforeRender: () => order.push('early work'),
+    });
+    await new Promise((r) => setTimeout(r, 10));
+    expect(order).toEqual([]);
+    loaded();
+    const handle = await started;
+    await screen.findByText('Main window');
+    expect(order[0]).toBe('early work');
+    expect(order).toContain('render');
+    act(() => handle.unmount());
+    root.remove();
+  });
+
   it('offers no forced-error hook outside automation', async () => {
     installFakeBridge({ perf_mark: () => false });
     const root = document.createElement('div');

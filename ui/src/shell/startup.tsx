@@ -15,6 +15,8 @@ export interface StartOptions {
   // Offer the forced-error hook (only when the page runs under the test driver).
   automation?: boolean;
   waitMs?: number;
+  // Back-end work the first render does not need at once, started so it runs beside the render.
+  beforeRender?: () => void;
 }
 
 // Resolves when the load settles or the wait runs out, whichever comes first; never rejects.
@@ -57,9 +59,10 @@ const keepWindow = () => {};
 export async function startPage(
   container: HTMLElement,
   App: ComponentType,
-  { loadRemoteProfiles, automation = false, waitMs = REMOTE_PROFILES_WAIT_MS }: StartOptions = {},
+  { loadRemoteProfiles, automation = false, waitMs = REMOTE_PROFILES_WAIT_MS, beforeRender }: StartOptions = {},
 ): Promise<Root> {
   if (loadRemoteProfiles) await waitAtMost(loadRemoteProfiles, waitMs);
+  beforeRender?.();
   void perfMark('react-render');
   const root = createRoot(container);
   root.render(
