@@ -1,6 +1,5 @@
 #include "common/json_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -125,7 +124,6 @@ char* put_string_rest(char* p, std::string_view s, size_t from, char* opening_qu
 }
 
 }  // namespace
-
 
 JsonText JsonWriter::take() {
   out_.shrink();
