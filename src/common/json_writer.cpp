@@ -6,6 +6,10 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 namespace vesk {
@@ -130,50 +134,94 @@ JsonText JsonWriter::take() {
   return std::move(out_);
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Whether all sixteen bytes are plain. As signed bytes, those of 0x80 and above are negative,
+// so one "less than 0x20" finds them and the control bytes together.
+bool plain_vector(__m128i x) {
+  const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(0x20)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')),
+                                                _mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))));
+  return _mm_movemask_epi8(odd) == 0;
+}
+#endif
+
+// Copies the n bytes at `in` to p when every one is plain, else answers false (the caller then
+// writes the text again from p). Loads may overlap but never reach outside the text, and
+// nothing is written past p + n.
+bool copy_if_plain(char* p, const char* in, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      if (!plain_vector(x)) return false;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
+    }
+    if (i == n) return true;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 16));
+    if (!plain_vector(x)) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), x);
+    return true;
+  }
+  if (n >= 8) {
+    std::uint64_t lo, hi;
+    std::memcpy(&lo, in, 8);
+    std::memcpy(&hi, in + n - 8, 8);
+    if (!plain_vector(_mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo)))) return false;
+    std::memcpy(p, &lo, 8);
+    std::memcpy(p + n - 8, &hi, 8);
+    return true;
+  }
+#else
+  if (n >= 8) {
+    size_t i = 0;
+    std::uint64_t w;
+    for (; i + 8 <= n; i += 8) {
+      std::memcpy(&w, in + i, 8);
+      if (!plain_word(w)) return false;
+      std::memcpy(p + i, &w, 8);
+    }
+    if (i == n) return true;
+    std::memcpy(&w, in + n - 8, 8);
+    if (!plain_word(w)) return false;
+    std::memcpy(p + n - 8, &w, 8);
+    return true;
+  }
+#endif
+  if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, in, 4);
+    std::memcpy(&hi, in + n - 4, 4);
+    if (!plain_word(lo | std::uint64_t{hi} << 32)) return false;
+    std::memcpy(p, &lo, 4);
+    std::memcpy(p + n - 4, &hi, 4);
+    return true;
+  }
+  if (n == 0) return true;
+  const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+  // The other five bytes are blanks, which are plain.
+  if (!plain_word(0x2020202020000000ull | byte(in[0]) | byte(in[n / 2]) << 8 | byte(in[n - 1]) << 16)) return false;
+  p[0] = in[0];
+  p[n / 2] = in[n / 2];
+  p[n - 1] = in[n - 1];
+  return true;
+}
+
+}  // namespace
+
 char* JsonWriter::put_string(char* p, std::string_view s) {
   char* const quote = p;
   *p++ = '"';
-  const char* in = s.data();
   const size_t n = s.size();
-  // Plain texts (nearly all) are checked and copied a word at a time, with loads that may
-  // overlap and never reach outside the text; nothing is written past its n bytes.
-  size_t i = 0;
-  std::uint64_t w;
-  for (; i + 8 <= n; i += 8) {
-    std::memcpy(&w, in + i, 8);
-    if (!plain_word(w)) break;
-    std::memcpy(p + i, &w, 8);
-  }
-  if (i < n && i + 8 > n) {
-    if (n >= 8) {
-      std::memcpy(&w, in + n - 8, 8);
-      if (plain_word(w)) std::memcpy(p + n - 8, &w, 8), i = n;
-    } else if (n >= 4) {
-      std::uint32_t lo, hi;
-      std::memcpy(&lo, in, 4);
-      std::memcpy(&hi, in + n - 4, 4);
-      if (plain_word(lo | std::uint64_t{hi} << 32)) {
-        std::memcpy(p, &lo, 4);
-        std::memcpy(p + n - 4, &hi, 4);
-        i = n;
-      }
-    } else {
-      const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
-      // The other five bytes are blanks, which are plain.
-      if (plain_word(0x2020202020000000ull | byte(in[0]) | byte(in[n / 2]) << 8 | byte(in[n - 1]) << 16)) {
-        p[0] = in[0];
-        p[n / 2] = in[n / 2];
-        p[n - 1] = in[n - 1];
-        i = n;
-      }
-    }
-  }
-  if (i == n) {
+  // Plain texts (nearly all) are checked and copied in whole words.
+  if (copy_if_plain(p, s.data(), n)) {
     p[n] = '"';
     return p + n + 1;
   }
-  const size_t plain = i + plain_prefix(in + i, n - i);
-  std::memcpy(p + i, in + i, plain - i);
+  const size_t plain = plain_prefix(s.data(), n);
+  std::memcpy(p, s.data(), plain);
   return put_string_rest(p + plain, s, plain, quote);
 }
 

@@ -50,14 +50,14 @@ TEST(JsonWriter, StringsMatchDumpByteForByte) {
   for (const auto& s : cases) EXPECT_EQ(written_string(s), "[" + dumped(s)) << testing::PrintToString(s);
 }
 
-// Plain runs are checked a word at a time, with a last word that may overlap: every length
-// around the word size, with one byte that is not plain at every place.
+// Plain runs are checked in words, with a last word that may overlap: every length around
+// the word sizes, with one byte that is not plain at every place.
 TEST(JsonWriter, AByteToEscapeOrCheckIsFoundAtEveryPlaceOfEveryLength) {
   const std::vector<std::string> odd = {"\"", "\\", "\n", std::string(1, '\0'), "\x1f", "\x7f", "\xC3\xA9", "\xFF",
                                         "\xE0\xA4"};
   size_t checked = 0;
-  for (size_t n = 0; n <= 26; ++n) {
-    const std::string plain = std::string("Payee 0123456789 Bank/Z~ AB").substr(0, n);
+  for (size_t n = 0; n <= 40; ++n) {
+    const std::string plain = std::string("Payee 0123456789 Bank/Z~ ABCDEFGHIJKLMNOP").substr(0, n);
     EXPECT_EQ(written_string(plain), "[" + dumped(plain)) << n;
     for (size_t at = 0; at <= n; ++at)
       for (const auto& o : odd) {
@@ -66,7 +66,7 @@ TEST(JsonWriter, AByteToEscapeOrCheckIsFoundAtEveryPlaceOfEveryLength) {
         ++checked;
       }
   }
-  EXPECT_EQ(checked, 9u * (27 * 28 / 2));
+  EXPECT_EQ(checked, 9u * (41 * 42 / 2));
 }
 
 // A long list's block moves from the heap to pages of its own and then grows by remapping;
