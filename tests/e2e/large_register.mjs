@@ -84,7 +84,16 @@ const startsBesideAnchor = async (bare, starts, then = async () => {}) => {
 };
 const ratio = (v, anchor) => `${f(median(v))} (${(median(v) / median(anchor)).toFixed(2)}x of ${f(median(anchor))})`;
 
+// The environment's cache folders are new: the first drawing of the print sheets fills the font
+// caches (some 0.7 s), which a clerk's start never pays again. One untimed start takes that.
+const warmUp = async () => {
+  await timedStart();
+  await waitFor(() => app.execute("return !!document.getElementById('printer-test-sheet')"), { what: 'the print sheets' });
+  await app.stop();
+};
+
 try {
+  await warmUp();
   const bareEmpty = [];
   const empty = [];
   await startsBesideAnchor(bareEmpty, empty);
