@@ -89,6 +89,8 @@ const ratio = (v, anchor) => `${f(median(v))} (${(median(v) / median(anchor)).to
 const warmUp = async () => {
   await timedStart();
   await waitFor(() => app.execute("return !!document.getElementById('printer-test-sheet')"), { what: 'the print sheets' });
+  // Two frames later they have been laid out and drawn.
+  await app.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
   await app.stop();
 };
 
