@@ -84,13 +84,13 @@ const startsBesideAnchor = async (bare, starts, then = async () => {}) => {
 };
 const ratio = (v, anchor) => `${f(median(v))} (${(median(v) / median(anchor)).toFixed(2)}x of ${f(median(anchor))})`;
 
-// The environment's cache folders are new: the first drawing of the print sheets fills the font
-// caches (some 0.7 s), which a clerk's start never pays again. One untimed start takes that.
+// The environment's cache folders are new: the first start fills them (the font caches when the
+// print sheets are first laid out, some 0.7 s; the dialog code loaded once the window is idle),
+// which a clerk's start never pays again. One untimed start of a few seconds takes that.
 const warmUp = async () => {
   await timedStart();
   await waitFor(() => app.execute("return !!document.getElementById('printer-test-sheet')"), { what: 'the print sheets' });
-  // Two frames later they have been laid out and drawn.
-  await app.executeAsync('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));');
+  await new Promise((r) => setTimeout(r, 3000));
   await app.stop();
 };
 
