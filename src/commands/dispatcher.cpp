@@ -63,6 +63,13 @@ const char* written_answer_text(const Json& value) {
   return reinterpret_cast<const char*>(bytes.data());
 }
 
+std::vector<std::uint8_t> take_written_answer(Json& value) {
+  if (!written_answer_text(value)) return {};
+  std::vector<std::uint8_t> bytes = std::move(static_cast<std::vector<std::uint8_t>&>(value.get_binary()));
+  value = nullptr;
+  return bytes;
+}
+
 bool post_to_main_thread(std::function<void()> job) {
   MainPoster poster = current_poster();
   if (!poster) return false;

@@ -1,8 +1,10 @@
 #pragma once
 // The one entry from the shell into the program's own commands.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,9 @@ using CommandResult = Result<Json>;
 Json written_answer(std::string_view json_text);
 // The text of a written answer (NUL-terminated); null for any other value.
 const char* written_answer_text(const Json& value);
+// Moves the bytes of a written answer out of `value` (the text and its closing NUL); empty for
+// any other value.
+std::vector<std::uint8_t> take_written_answer(Json& value);
 
 // Called exactly once per call, always on the main thread.
 using Reply = std::function<void(CommandResult)>;

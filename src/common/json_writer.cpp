@@ -135,11 +135,34 @@ JsonText JsonWriter::take() {
 char* JsonWriter::put_string(char* p, std::string_view s) {
   char* const quote = p;
   *p++ = '"';
-  const size_t plain = plain_prefix(s.data(), s.size());
-  std::memcpy(p, s.data(), plain);
-  if (plain != s.size()) return put_string_rest(p + plain, s, plain, quote);
-  p[plain] = '"';
-  return p + plain + 1;
+  const char* in = s.data();
+  const size_t n = s.size();
+  // Plain texts (nearly all) are checked and copied a word at a time; the last word may
+  // overlap the one before it. The room behind `p` is far more than n bytes.
+  size_t i = 0;
+  std::uint64_t w;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(&w, in + i, 8);
+    if (!plain_word(w)) break;
+    std::memcpy(p + i, &w, 8);
+  }
+  if (i + 8 > n && i < n) {
+    if (n >= 8) {
+      std::memcpy(&w, in + n - 8, 8);
+      if (plain_word(w)) std::memcpy(p + n - 8, &w, 8), i = n;
+    } else {
+      w = 0x2020202020202020ull;  // blanks are plain
+      std::memcpy(&w, in, n);
+      if (plain_word(w)) std::memcpy(p, &w, 8), i = n;
+    }
+  }
+  if (i == n) {
+    p[n] = '"';
+    return p + n + 1;
+  }
+  const size_t plain = i + plain_prefix(in + i, n - i);
+  std::memcpy(p + i, in + i, plain - i);
+  return put_string_rest(p + plain, s, plain, quote);
 }
 
 char* JsonWriter::put_integer(char* p, std::int64_t value) { return std::to_chars(p, p + 24, value).ptr; }

@@ -5,6 +5,8 @@
 //
 // Replies: a value arrives as its JSON text; an error as a JSON string literal, decoded here.
 // Both cross WebKit's reply API as C strings, and JSON text never holds a NUL, so texts arrive whole.
+// A long list arrives as {fetch: address} instead: its text is read once from our own scheme, so
+// the shell never builds it into a reply; a failure to read it is the call's error.
 ((key) => {
   'use strict';
   if (window.__VESK_IPC__) return;
@@ -16,6 +18,7 @@
   const { getPrototypeOf, keys, defineProperty, freeze } = Object;
   const { isFinite } = Number;
   const parseJson = JSON.parse;
+  const fetchUrl = typeof window.fetch === 'function' ? window.fetch.bind(window) : null;
   const setTimer = setTimeout;
   const clearTimer = clearTimeout;
   const PromiseCtor = Promise;
@@ -92,6 +95,20 @@
     return text;
   };
 
+  const readFetched = (name, url) => {
+    const failed = (why) => 'The answer of ' + name + ' could not be read: ' + why;
+    if (!fetchUrl) return PromiseCtor.reject(failed('fetch is not available'));
+    return fetchUrl(url, { cache: 'no-store' })
+      .then((response) => {
+        if (!response.ok) throw failed('the program answered ' + response.status);
+        return response.text();
+      })
+      .then(parseJson)
+      .catch((e) => {
+        throw typeof e === 'string' ? e : failed(errorText(e));
+      });
+  };
+
   const awaitingReceipt = new Map();
   let nextId = 1;
   const received = (id) => {
@@ -139,6 +156,10 @@
         }
         PromiseCtor.resolve(answer).then(
           done((text) => {
+            if (text !== null && typeof text === 'object' && typeof text.fetch === 'string') {
+              readFetched(name, text.fetch).then(resolve, reject);
+              return;
+            }
             try {
               resolve(typeof text === 'string' ? parseJson(text) : text);
             } catch (e) {

@@ -17,7 +17,9 @@ std::string lower_ascii(std::string_view s) {
   return out;
 }
 
-PageResponse not_found() {
+}  // namespace
+
+PageResponse not_found_response() {
   PageResponse r;
   r.status = 404;
   r.content_type = "text/plain; charset=utf-8";
@@ -26,8 +28,6 @@ PageResponse not_found() {
   r.body.assign(text.begin(), text.end());
   return r;
 }
-
-}  // namespace
 
 std::string content_type_for(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 20> types{{
@@ -81,9 +81,9 @@ PageResponse serve_page(const AppContext& ctx, std::string_view path) {
   std::string file(path);
   if (auto q = file.find_first_of("?#"); q != std::string::npos) file.resize(q);
   if (file.empty() || file == "/") file = "/" + (ctx.config.windows.empty() ? std::string("index.html") : ctx.config.windows[0].url);
-  if (!ctx.assets) return not_found();
+  if (!ctx.assets) return not_found_response();
   auto bytes = ctx.assets->get(file);
-  if (!bytes) return not_found();
+  if (!bytes) return not_found_response();
 
   PageResponse r;
   r.content_type = content_type_for(file);

@@ -17,6 +17,9 @@ struct PageResponse {
   std::vector<std::uint8_t> body;
 };
 
+// 404 with the text "Not found".
+PageResponse not_found_response();
+
 // `path` is the request URI's path ("/index.html"); "/" means the window's entry page.
 PageResponse serve_page(const AppContext& ctx, std::string_view path);
 

@@ -332,7 +332,9 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
   auto tree_text = [](const Result<std::vector<ChequeRow>>& r) {
     return r ? json_text(serialize_cheque_rows(r.value())) : "error: " + r.error();
   };
-  auto text_of = [](const Result<JsonRows>& r) { return r ? std::string(r.value().text.view()) : "error: " + r.error(); };
+  auto text_of = [](const Result<JsonRows>& r) {
+    return r ? std::string(r.value().text.view()) : "error: " + r.error();
+  };
   const std::optional<std::string> none;
   const DueRange due{"2025-01-01", "2025-12-31"};
   struct Case {

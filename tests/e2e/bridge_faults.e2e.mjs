@@ -1,7 +1,7 @@
 // The real program under bad input and faults: texts with NUL come back whole, unsendable
 // arguments are refused at once, a replaced postMessage never sees the key, the window keeps our
-// page, slow peers on the instance socket hold nothing up, and the page comes back after its
-// process is killed.
+// page, slow peers on the instance socket hold nothing up, a long list is fetched once and no
+// other address is served, and the page comes back after its process is killed.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
@@ -116,6 +116,48 @@ describe('the shell under bad input and faults', () => {
       clearInterval(trickle);
       for (const c of peers) c.destroy();
     }
+  });
+
+  test('a long list is read once from our own scheme and is the same list; no other address is served', async () => {
+    const db = path.join(env.dirs.data, identifier, 'vesk.sqlite');
+    // Enough rows that the answer is fetched, with quotes, Sinhala and empty creation times.
+    await run('sqlite3', [db, `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)
+      INSERT INTO cheques(issue_date, payee, bank, cheque_no, amount, created_at, is_cancelled)
+      SELECT '2025-01-' || printf('%02d', 1 + i % 28), 'Payee "' || i || '" සමාගම },{', 'Bank ' || (i % 8), 'L' || i, i * 0.25,
+             CASE WHEN i % 100 = 0 THEN '' ELSE '2025-01-01T08:00:00+05:30' END, i % 7 = 0 FROM n;`], { env: env.env });
+    const { stdout } = await run('sqlite3', ['-json', db, `SELECT id, issue_date AS date, payee, bank, cheque_no AS chequeNo, amount,
+      is_cancelled AS isCancelled, created_at AS createdAt FROM cheques WHERE cheque_no LIKE 'L%' ORDER BY id DESC`], { env: env.env, maxBuffer: 1 << 26 });
+    const expected = JSON.parse(stdout).map((r) => ({ ...r, isCancelled: r.isCancelled === 1 }));
+    // The CLI's JSON stops at a NUL, so the first test's cheque is compared apart.
+    const ours = (rows) => rows.filter((r) => r.chequeNo.startsWith('L'));
+
+    const seen = await app.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const ipc = window.__VESK_IPC__;
+      // Which addresses the bridge read its answers from.
+      const fetched = [];
+      const text = Response.prototype.text;
+      Response.prototype.text = function () {
+        fetched.push(this.url);
+        return text.call(this);
+      };
+      Promise.all([ipc.invoke('get_cheques_range', { from: null, to: null }), ipc.invoke('get_cheques', {})]).then(
+        async ([range, all]) => {
+          Response.prototype.text = text;
+          const again = await Promise.all(fetched.map((u) => fetch(u).then((r) => r.status)));
+          const unknown = await fetch('/.answers/' + '0'.repeat(64)).then((r) => r.status);
+          done({ range, all, fetched, again, unknown });
+        },
+        (e) => done({ error: String(e) }));`);
+    assert.equal(seen.error, undefined);
+    assert.equal(seen.range.length, expected.length + 1);
+    assert.deepEqual(ours(seen.range), expected);
+    assert.equal(seen.range.at(-1).chequeNo, '7\u00008');
+    assert.deepEqual(seen.all, seen.range);
+    assert.equal(seen.fetched.length, 2, 'both lists were fetched');
+    for (const url of seen.fetched) assert.match(url, /^vesk:\/\/localhost\/\.answers\/[0-9a-f]{64}$/);
+    assert.deepEqual(seen.again, [404, 404]);
+    assert.equal(seen.unknown, 404);
   });
 
   // Last: WebKitWebDriver ends its session when the page's process dies, so from here on the

@@ -4,13 +4,14 @@
 //   - opening the payee field with the register's 3,000 past payees: the first open after start,
 //     a later one, and a typed letter, each until the frame with the names is drawn;
 //   - Show All: the answer of the unbounded list in the page, the rows painted after the button,
-//     and the program's resident memory before and after, beside the same query in the sqlite3 CLI.
+//     the GTK main thread's longest stall during it, and the program's resident memory before and
+//     after, beside the same query in the sqlite3 CLI.
 // Usage (after scripts/build.sh):  cd tests/e2e && node large_register.mjs [count] [rounds]
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { identifier, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { identifier, sendToInstance, sleep, startApp, startEnvironment, waitFor } from './harness.mjs';
 
 const bareView = process.env.VESK_BARE_VIEW ?? path.resolve(import.meta.dirname, '../../build/tests/bare_view');
 
@@ -162,22 +163,40 @@ try {
     );
   }
   if (answers.some((a) => typeof a !== 'number' || a < 0)) throw new Error(`Show All answered ${answers}`);
-  // The button: from the click to the frame after the first rows of all are drawn.
-  const painted = await app.executeAsync(`
-    const done = arguments[arguments.length - 1];
-    const button = document.querySelector('.history-date').parentElement.querySelector('.ui-btn--neutral');
-    const t0 = performance.now();
-    button.click();
-    const poll = () => {
-      const row = document.querySelector('.history-table tbody tr[data-vrow]');
-      if (row && row.textContent.includes('${String(COUNT).padStart(7, '0')}')) requestAnimationFrame(() => done(performance.now() - t0));
-      else if (performance.now() - t0 > 60000) done('no rows');
-      else requestAnimationFrame(poll);
-    };
-    poll();`);
+  // The button, each round from today's (empty) list: from the click to the frame after the first
+  // rows of all are drawn, and the main thread's longest stall from the click until a second after.
+  await app.execute("window.__VESK_IPC__.listen('stall-probe', (p) => { window.__stallProbe = p; });");
+  const paints = [];
+  const stalls = [];
+  for (let i = 0; i < ROUNDS; i++) {
+    await app.execute("document.querySelector('.history-filter .ui-btn--primary').click()");
+    await waitFor(() => app.execute("return !!document.querySelector('.history-table .no-records')"), { timeout: 20000, what: "today's empty list" });
+    await app.execute('window.__stallProbe = null');
+    await sendToInstance(env, { kind: 'stall-probe', action: 'start' });
+    await sleep(200);
+    paints.push(
+      await app.executeAsync(`
+        const done = arguments[arguments.length - 1];
+        const button = document.querySelector('.history-filter .ui-btn--neutral');
+        const t0 = performance.now();
+        button.click();
+        const poll = () => {
+          const row = document.querySelector('.history-table tbody tr[data-vrow]');
+          if (row && row.textContent.includes('${String(COUNT).padStart(7, '0')}')) requestAnimationFrame(() => done(performance.now() - t0));
+          else if (performance.now() - t0 > 60000) done('no rows');
+          else requestAnimationFrame(poll);
+        };
+        poll();`),
+    );
+    await sleep(1000);
+    await sendToInstance(env, { kind: 'stall-probe', action: 'stop' });
+    stalls.push(await waitFor(() => app.execute('return window.__stallProbe'), { timeout: 10000, interval: 20, what: 'the stall figures' }));
+  }
   const after = rssMb(app.pid);
+  if (paints.some((p) => typeof p !== 'number')) throw new Error(`Show All painted ${paints}`);
   console.log(`Show All answer in the page: ${f(median(answers))} (anchor: sqlite3 CLI ${f(median(cli))})`);
-  console.log(`Show All painted after the button: ${typeof painted === 'number' ? f(painted) : painted} (target: within 2x of the CLI)`);
+  console.log(`Show All painted after the button: ${f(median(paints))} (target: within 2x of the CLI)`);
+  console.log(`main thread's longest stall during Show All: ${f(median(stalls.map((s) => s.longestMs)))}, worst round ${f(Math.max(...stalls.map((s) => s.longestMs)))} (a tick every ${stalls[0].tickMs} ms; target: under 50 ms)`);
   console.log(`program memory: ${before.rss.toFixed(0)} MB before, ${after.rss.toFixed(0)} MB after, peak ${after.peak.toFixed(0)} MB (grows ${(after.peak - before.rss).toFixed(0)} MB at most; target under 100 MB)`);
 } finally {
   await app?.stop();

@@ -3,10 +3,13 @@
 #include "shell/desktop.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <libsoup/soup.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include "platform/package_installer.h"
 #include "platform/web_view_version.h"
 #include "shell/bridge.h"
+#include "shell/bridge_answers.h"
 #include "shell/builtins.h"
 #include "shell/gtk/desktop_services.h"
 #include "shell/gtk/gobject_ptr.h"
@@ -42,11 +46,54 @@ GtkWindow* g_main_window = nullptr;
 
 constexpr int kResizeBorder = 6;
 
+// Automation runs only: the longest time the main loop went without running a high-priority
+// tick, from "start" to "stop". Nothing runs unless a test starts it.
+class StallProbe {
+ public:
+  void start() {
+    stop();
+    longest_us_ = 0;
+    ticks_ = 0;
+    last_us_ = g_get_monotonic_time();
+    source_ = g_timeout_add_full(G_PRIORITY_HIGH, kTickMs, &StallProbe::tick, this, nullptr);
+  }
+  // The figures since start, as the page's "stall-probe" event carries them.
+  nlohmann::json stop() {
+    if (source_) {
+      tick(this);  // the gap up to now counts too
+      g_source_remove(source_);
+      source_ = 0;
+    }
+    return {{"longestMs", static_cast<double>(longest_us_) / 1000.0}, {"tickMs", kTickMs}, {"ticks", ticks_}};
+  }
+
+ private:
+  static constexpr guint kTickMs = 2;
+  static gboolean tick(gpointer self) {
+    auto* p = static_cast<StallProbe*>(self);
+    const gint64 now = g_get_monotonic_time();
+    p->longest_us_ = std::max(p->longest_us_, now - p->last_us_);
+    p->last_us_ = now;
+    ++p->ticks_;
+    return G_SOURCE_CONTINUE;
+  }
+  guint source_ = 0;
+  gint64 last_us_ = 0;
+  gint64 longest_us_ = 0;
+  std::int64_t ticks_ = 0;
+};
+
+// Written answers longer than this are fetched by the page (AnswerStore); shorter ones, and
+// every other answer, travel in the reply itself.
+constexpr std::size_t kFetchedAnswerBytes = 64 * 1024;
+
 // One page call: answers exactly once, also when dropped unanswered.
 class PendingReply {
  public:
-  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context, AnswerStore* answers)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))),
+        answers_(answers) {}
   ~PendingReply() {
     WebKitScriptMessageReply* reply = reply_;
     JSCContext* context = context_;
@@ -62,13 +109,10 @@ class PendingReply {
     if (g_main_context_is_owner(g_main_context_default())) finish();
     else post_to_main(finish);
   }
-  void answer(const CommandResult& result) {
+  void answer(CommandResult result) {
     if (!reply_) return;
     if (result.ok()) {
-      // A long list arrives written already: the main thread only hands its text on.
-      const char* written = written_answer_text(result.value());
-      const std::string text = written ? std::string() : json_text(result.value());
-      GObjectPtr<JSCValue> v(jsc_value_new_string(context_, written ? written : text.c_str()));
+      GObjectPtr<JSCValue> v(reply_value(result.value()));
       webkit_script_message_reply_return_value(reply_, v.get());
     } else {
       webkit_script_message_reply_return_error_message(reply_, reply_error_text(result.error()).c_str());
@@ -78,8 +122,22 @@ class PendingReply {
   }
 
  private:
+  JSCValue* reply_value(Json& value) {
+    const char* written = written_answer_text(value);
+    if (!written) return jsc_value_new_string(context_, json_text(value).c_str());
+    if (!answers_ || value.get_binary().size() <= kFetchedAnswerBytes)
+      return jsc_value_new_string(context_, written);
+    // A long list: the page fetches its text (see the bridge script); only its address goes here.
+    const std::string path = answers_->put(take_written_answer(value));
+    JSCValue* out = jsc_value_new_object(context_, nullptr, nullptr);
+    GObjectPtr<JSCValue> at(jsc_value_new_string(context_, (std::string(kPageOrigin) + path).c_str()));
+    jsc_value_object_set_property(out, "fetch", at.get());
+    return out;
+  }
+
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
+  AnswerStore* answers_;
 };
 
 class Desktop;
@@ -178,6 +236,10 @@ class Desktop : public ShellApp, public SetupHost {
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
     static_cast<Desktop*>(self)->on_web_process_ended(reason);
   }
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    // A new page never reads what the old one was sent.
+    if (event == WEBKIT_LOAD_STARTED) static_cast<Desktop*>(self)->answers_.clear();
+  }
   static gboolean on_message_cb(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                 gpointer self) {
     static_cast<Desktop*>(self)->on_page_message(value, reply);
@@ -206,6 +268,8 @@ class Desktop : public ShellApp, public SetupHost {
   std::unique_ptr<TrayIndicator> tray_;
   std::unique_ptr<InstanceServer> instance_server_;
   PageCrashes page_crashes_;
+  StallProbe stall_probe_;
+  AnswerStore answers_;
   std::string entry_uri_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
@@ -285,20 +349,17 @@ void Desktop::on_automation_started(WebKitWebContext*, WebKitAutomationSession* 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), d);
 }
 
-void Desktop::serve(WebKitURISchemeRequest* request) {
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (!uri || !is_own_page_uri(uri)) {
-    GErrorPtr err(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found"));
-    webkit_uri_scheme_request_finish_error(request, err.get());
-    return;
-  }
-  const char* path = webkit_uri_scheme_request_get_path(request);
-  PageResponse r = serve_page(launch_.ctx, path ? path : "/");
-  GBytes* bytes = g_bytes_new(r.body.data(), r.body.size());
+namespace {
+
+void finish_with(WebKitURISchemeRequest* request, PageResponse r) {
+  // The stream reads the body where it lies; the bytes own it until WebKit is done with it.
+  auto* body = new std::vector<std::uint8_t>(std::move(r.body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body);
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(r.body.size())));
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(r.status), nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), r.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -307,8 +368,28 @@ void Desktop::serve(WebKitURISchemeRequest* request) {
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+}  // namespace
+
+void Desktop::serve(WebKitURISchemeRequest* request) {
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!uri || !is_own_page_uri(uri)) {
+    GErrorPtr err(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found"));
+    webkit_uri_scheme_request_finish_error(request, err.get());
+    return;
+  }
+  const char* raw_path = webkit_uri_scheme_request_get_path(request);
+  const std::string_view path = raw_path ? raw_path : "/";
+  if (path.starts_with(kAnswerPathPrefix)) {
+    // Only our main view's page was sent the address; once read, it is gone.
+    finish_with(request, webkit_uri_scheme_request_get_web_view(request) == view_ ? answers_.respond(path)
+                                                                                 : not_found_response());
+    return;
+  }
+  finish_with(request, serve_page(launch_.ctx, path));
+}
+
 void Desktop::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value), &answers_);
   const char* uri = webkit_web_view_get_uri(view_);
   if (!uri || !is_own_page_uri(uri)) {
     pending->answer(make_error("Calls are accepted only from the program's own pages"));
@@ -325,7 +406,7 @@ void Desktop::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) 
   if (message.value().id)
     webkit_web_view_evaluate_javascript(view_, receipt_script(*message.value().id).c_str(), -1, nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
-  Reply answer = [pending](CommandResult result) { pending->answer(result); };
+  Reply answer = [pending](CommandResult result) { pending->answer(std::move(result)); };
   const std::string& name = message.value().command;
   try {
     if (name.rfind(kPluginPrefix, 0) == 0) {
@@ -343,6 +424,7 @@ void Desktop::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) 
 void Desktop::load_entry_page() { webkit_web_view_load_uri(view_, entry_uri_.c_str()); }
 
 void Desktop::on_web_process_ended(WebKitWebProcessTerminationReason reason) {
+  answers_.clear();
   const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
                     : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory"
                                                                          : "ended by the program";
@@ -375,6 +457,11 @@ void Desktop::on_instance_message(const nlohmann::json& message) {
     DesktopServices::queue_dialog_answer(path != message.end() && path->is_string()
                                              ? std::optional<std::string>(path->get<std::string>())
                                              : std::nullopt);
+  } else if (kind == "stall-probe" && automation_) {
+    // Measures the main loop's longest stall; "stop" hands the figures to the page as an event.
+    const std::string action = message.value("action", std::string());
+    if (action == "start") stall_probe_.start();
+    else if (action == "stop") main_.emit("stall-probe", stall_probe_.stop());
   }
 }
 
@@ -423,6 +510,7 @@ Result<void> Desktop::create_main_window() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
 
@@ -499,6 +587,9 @@ WebKitWebView* main_web_view() { return g_main_view; }
 GtkWindow* main_gtk_window() { return g_main_window; }
 
 int run_desktop(DesktopLaunch launch) {
+  // Long answers are tens of megabytes: from mappings of their own, their memory goes back to the
+  // system when freed instead of staying in a worker's heap.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const char* automation_var = std::getenv(kAutomationVariable);
   const bool automation = automation_var && std::strcmp(automation_var, "1") == 0;
 

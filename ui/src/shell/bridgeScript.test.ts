@@ -15,15 +15,23 @@ interface Posted {
   args: unknown;
 }
 
+interface FakeResponse {
+  ok: boolean;
+  status: number;
+  text: () => Promise<string>;
+}
+
 interface FakeWindow {
   webkit: { messageHandlers: { vesk: { postMessage: (m: Posted) => Promise<unknown> } } };
+  fetch?: (url: string, init?: unknown) => Promise<FakeResponse>;
   __VESK_IPC__?: VeskIpc;
   __VESK_ACK__?: (id: number) => void;
   __VESK_EMIT__?: (event: string, payload: unknown) => void;
 }
 
-// A fresh window with the script injected; `answer` decides what each posted message gets.
-function inject(answer: (m: Posted) => Promise<unknown>) {
+// A fresh window with the script injected; `answer` decides what each posted message gets, `fetch`
+// what the page reads from the program's own scheme.
+function inject(answer: (m: Posted) => Promise<unknown>, fetch?: FakeWindow['fetch']) {
   const posted: Posted[] = [];
   class Handler {
     postMessage(m: Posted) {
@@ -31,7 +39,7 @@ function inject(answer: (m: Posted) => Promise<unknown>) {
       return answer(m);
     }
   }
-  const win: FakeWindow = { webkit: { messageHandlers: { vesk: new Handler() } } };
+  const win: FakeWindow = { webkit: { messageHandlers: { vesk: new Handler() } }, fetch };
   new Function('window', `return (${source})`)(win)(KEY);
   return { win, ipc: win.__VESK_IPC__!, posted, Handler };
 }
@@ -126,6 +134,44 @@ describe('the injected bridge', () => {
     await expect(ipc.invoke('b', {})).rejects.toBe('Invalid date: 12\u00003');
     await expect(ipc.invoke('c', {})).rejects.toBe('WebKit said no');
     await expect(ipc.invoke('d', {})).rejects.toBe('"not closed');
+  });
+
+  it('reads a long answer once from the address the reply gives, as if it had come in the reply', async () => {
+    const text = JSON.stringify([
+      { id: 2, payee: 'A "B" \u0d9a', amount: 1e21, isCancelled: false, createdAt: '' },
+      { id: 1, payee: '},{', amount: 0.1, isCancelled: true, createdAt: '2025-01-02T08:00:00+05:30' },
+    ]);
+    const fetched: unknown[][] = [];
+    const fetch = async (...a: unknown[]) => {
+      fetched.push(a);
+      return { ok: true, status: 200, text: async () => text };
+    };
+    const { win, ipc } = inject(async (m) => (m.command === 'get_cheques' ? { fetch: 'vesk://localhost/.answers/ab12' } : text), fetch);
+    win.fetch = async () => {
+      throw new Error('a later fetch is never used');
+    };
+    const viaFetch = await ipc.invoke('get_cheques', {});
+    expect(viaFetch).toEqual(await ipc.invoke('get_cheques_range', {}));
+    expect(viaFetch).toEqual(JSON.parse(text));
+    expect(fetched).toEqual([['vesk://localhost/.answers/ab12', { cache: 'no-store' }]]);
+  });
+
+  it("makes every failure to read a long answer the call's error", async () => {
+    const prefix = 'The answer of get_cheques_range could not be read: ';
+    const respond = (ok: boolean, status: number, text: string) => async () => ({ ok, status, text: async () => text });
+    const cases: [string, FakeWindow['fetch'], string | RegExp][] = [
+      ['an address the program does not know', respond(false, 404, 'Not found'), prefix + 'the program answered 404'],
+      ['a failed load', () => Promise.reject(new TypeError('Load failed')), prefix + 'Load failed'],
+      ['a body cut short', respond(true, 200, '[{"id":1},{"id'), new RegExp('^' + prefix + '.+')],
+      ['a body that cannot be read', async () => ({ ok: true, status: 200, text: () => Promise.reject(new Error('aborted')) }), prefix + 'aborted'],
+      ['no fetch at all', undefined, prefix + 'fetch is not available'],
+    ];
+    for (const [what, fetch, error] of cases) {
+      const { ipc } = inject(async () => ({ fetch: 'vesk://localhost/.answers/1' }), fetch);
+      const call = ipc.invoke('get_cheques_range', { from: null, to: null });
+      if (typeof error === 'string') await expect(call, what).rejects.toBe(error);
+      else await expect(call, what).rejects.toMatch(error);
+    }
   });
 
   it('keeps the post function it found, so a replaced postMessage never sees the key', async () => {
