@@ -85,7 +85,18 @@ const startsBesideAnchor = async (bare, starts, then = async () => {}) => {
 };
 const ratio = (v, anchor) => `${f(median(v))} (${(median(v) / median(anchor)).toFixed(2)}x of ${f(median(anchor))})`;
 
+// The environment's cache folders are new: the first start fills them (the font caches when the
+// print sheets are first laid out, some 0.7 s; the dialog code loaded once the window is idle),
+// which a clerk's start never pays again. One untimed start of a few seconds takes that.
+const warmUp = async () => {
+  await timedStart();
+  await waitFor(() => app.execute("return !!document.getElementById('printer-test-sheet')"), { what: 'the print sheets' });
+  await new Promise((r) => setTimeout(r, 3000));
+  await app.stop();
+};
+
 try {
+  await warmUp();
   const bareEmpty = [];
   const empty = [];
   await startsBesideAnchor(bareEmpty, empty);
