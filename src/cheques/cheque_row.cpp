@@ -27,6 +27,12 @@ struct ChequeRowView {
 
 // Reads a register row in place, with the column checks every register answer relies on.
 Result<ChequeRowView> view_cheque_row(const Statement& row) {
+  using K = Statement::Kind;
+  static constexpr K kinds[] = {K::Integer, K::Text, K::Text, K::Text, K::Text, K::Real, K::Integer, K::OptionalText};
+  if (Statement::Value v[8]; row.read_row(kinds, 8, v))
+    return ChequeRowView{v[0].integer, v[1].text, v[2].text,         v[3].text,
+                         v[4].text,    v[5].real, v[6].integer != 0, v[7].text};
+  // Column by column, for the error of the first column that is not of its kind.
   ChequeRowView r;
   auto id = row.column_integer(0);
   if (!id) return make_error(id.error());

@@ -135,11 +135,48 @@ JsonText JsonWriter::take() {
 char* JsonWriter::put_string(char* p, std::string_view s) {
   char* const quote = p;
   *p++ = '"';
-  const size_t plain = plain_prefix(s.data(), s.size());
-  std::memcpy(p, s.data(), plain);
-  if (plain != s.size()) return put_string_rest(p + plain, s, plain, quote);
-  p[plain] = '"';
-  return p + plain + 1;
+  const char* in = s.data();
+  const size_t n = s.size();
+  // Plain texts (nearly all) are checked and copied a word at a time, with loads that may
+  // overlap and never reach outside the text; nothing is written past its n bytes.
+  size_t i = 0;
+  std::uint64_t w;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(&w, in + i, 8);
+    if (!plain_word(w)) break;
+    std::memcpy(p + i, &w, 8);
+  }
+  if (i < n && i + 8 > n) {
+    if (n >= 8) {
+      std::memcpy(&w, in + n - 8, 8);
+      if (plain_word(w)) std::memcpy(p + n - 8, &w, 8), i = n;
+    } else if (n >= 4) {
+      std::uint32_t lo, hi;
+      std::memcpy(&lo, in, 4);
+      std::memcpy(&hi, in + n - 4, 4);
+      if (plain_word(lo | std::uint64_t{hi} << 32)) {
+        std::memcpy(p, &lo, 4);
+        std::memcpy(p + n - 4, &hi, 4);
+        i = n;
+      }
+    } else {
+      const auto byte = [](char c) { return std::uint64_t{static_cast<unsigned char>(c)}; };
+      // The other five bytes are blanks, which are plain.
+      if (plain_word(0x2020202020000000ull | byte(in[0]) | byte(in[n / 2]) << 8 | byte(in[n - 1]) << 16)) {
+        p[0] = in[0];
+        p[n / 2] = in[n / 2];
+        p[n - 1] = in[n - 1];
+        i = n;
+      }
+    }
+  }
+  if (i == n) {
+    p[n] = '"';
+    return p + n + 1;
+  }
+  const size_t plain = i + plain_prefix(in + i, n - i);
+  std::memcpy(p + i, in + i, plain - i);
+  return put_string_rest(p + plain, s, plain, quote);
 }
 
 char* JsonWriter::put_integer(char* p, std::int64_t value) { return std::to_chars(p, p + 24, value).ptr; }

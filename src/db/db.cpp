@@ -173,6 +173,35 @@ Result<double> Statement::column_real(int col) const {
   return sqlite3_value_double(v);
 }
 
+bool Statement::read_row(const Kind* kinds, size_t n, Value* out) const {
+  for (size_t i = 0; i < n; ++i) {
+    sqlite3_value* v = sqlite3_column_value(stmt_, static_cast<int>(i));
+    const int type = sqlite3_value_type(v);
+    switch (kinds[i]) {
+      case Kind::Integer:
+        if (type != SQLITE_INTEGER) return false;
+        out[i].integer = sqlite3_value_int64(v);
+        break;
+      case Kind::Real:
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+        out[i].real = sqlite3_value_double(v);
+        break;
+      case Kind::OptionalText:
+        if (type == SQLITE_NULL) {
+          out[i].text = {};
+          break;
+        }
+        [[fallthrough]];
+      case Kind::Text:
+        if (type != SQLITE_TEXT) return false;
+        out[i].text = std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                       static_cast<size_t>(sqlite3_value_bytes(v)));
+        break;
+    }
+  }
+  return true;
+}
+
 // ---- Db ----
 
 Db::Db(sqlite3* handle) : handle_(handle) {}

@@ -81,6 +81,17 @@ class Statement {
   // The column as a real; integers are widened, other storage classes are an error.
   Result<double> column_real(int col) const;
 
+  // A whole row read at once, for lists of many rows: one check instead of a result per column.
+  enum class Kind { Integer, Real, Text, OptionalText };  // as column_integer, _real, _text_view, ...
+  struct Value {
+    int64_t integer = 0;
+    double real = 0;
+    std::string_view text;  // also empty for NULL
+  };
+  // Columns 0..n-1 by their kinds into `out`; false when one is not of its kind (its reader above
+  // then gives the error).
+  bool read_row(const Kind* kinds, size_t n, Value* out) const;
+
   sqlite3_stmt* raw() const { return stmt_; }
 
  private:

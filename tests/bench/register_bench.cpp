@@ -109,8 +109,8 @@ double median_of(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
   const bool temporary = argc <= 2 || std::string(argv[2]) == "-";
-  const std::filesystem::path path =
-      temporary ? std::filesystem::temp_directory_path() / "vesk-register-bench.sqlite" : std::filesystem::path(argv[2]);
+  const std::filesystem::path path = temporary ? std::filesystem::temp_directory_path() / "vesk-register-bench.sqlite"
+                                               : std::filesystem::path(argv[2]);
   const std::string only = argc > 3 ? argv[3] : "";
   const bool fresh = !std::filesystem::exists(path);
   auto opened = open_database(path);

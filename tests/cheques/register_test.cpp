@@ -332,7 +332,9 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
   auto tree_text = [](const Result<std::vector<ChequeRow>>& r) {
     return r ? json_text(serialize_cheque_rows(r.value())) : "error: " + r.error();
   };
-  auto text_of = [](const Result<JsonRows>& r) { return r ? std::string(r.value().text.view()) : "error: " + r.error(); };
+  auto text_of = [](const Result<JsonRows>& r) {
+    return r ? std::string(r.value().text.view()) : "error: " + r.error();
+  };
   const std::optional<std::string> none;
   const DueRange due{"2025-01-01", "2025-12-31"};
   struct Case {
@@ -382,6 +384,41 @@ TEST_F(RegisterTest, ListTextsAreTheBridgeTextsOfTheirTreesForAwkwardRows) {
   ASSERT_TRUE(stats_text.ok()) << stats_text.error();
   EXPECT_EQ(stats_text.value().text.view(), json_text(serialize_payee_bank_stats(stats.value())));
   EXPECT_EQ(stats_text.value().rows, stats.value().size());
+}
+
+// Long enough that the kept rows and the text outgrow the heap block and move to pages of their own.
+TEST_F(RegisterTest, ALongRegisterIsWrittenWholeByEveryPath) {
+  ASSERT_EQ(sqlite3_exec(db().raw(), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_stmt* ins = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db().raw(),
+                               "INSERT INTO cheques(issue_date, payee, bank, cheque_no, amount, created_at, "
+                               "is_cancelled) VALUES('2025-01-10', ?1, 'BOC', ?2, ?3, '2025-01-10T09:00:00+05:30', ?4)",
+                               -1, &ins, nullptr),
+            SQLITE_OK);
+  for (int i = 0; i < 30'000; ++i) {
+    const std::string payee = i % 11 ? "Payee " + std::to_string(i % 500) : "Say \"hi\"\t" + std::to_string(i);
+    const std::string no = std::to_string(100000 + i);
+    sqlite3_bind_text(ins, 1, payee.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 2, no.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(ins, 3, 1000 + i / 100.0);
+    sqlite3_bind_int(ins, 4, i % 50 == 0);
+    ASSERT_EQ(sqlite3_step(ins), SQLITE_DONE);
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(ins);
+  ASSERT_EQ(sqlite3_exec(db().raw(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  auto rows = query_cheques_range(db(), std::nullopt, std::nullopt);
+  ASSERT_TRUE(rows.ok()) << rows.error();
+  const std::string tree = json_text(serialize_cheque_rows(rows.value()));
+  ASSERT_GT(tree.size(), size_t{4} << 20);
+  auto copy = copy_all_cheques(db());
+  ASSERT_TRUE(copy.ok()) << copy.error();
+  EXPECT_EQ(copy.value().size(), 30'000u);
+  EXPECT_TRUE(cheque_rows_json_text(copy.value()).view() == tree);
+  auto stepped = query_cheques_range_json(db(), std::nullopt, std::nullopt);
+  ASSERT_TRUE(stepped.ok()) << stepped.error();
+  EXPECT_TRUE(stepped.value().text.view() == tree);
 }
 
 TEST_F(RegisterTest, AListTextFailsWithTheErrorOfItsTree) {

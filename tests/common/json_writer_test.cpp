@@ -50,6 +50,48 @@ TEST(JsonWriter, StringsMatchDumpByteForByte) {
   for (const auto& s : cases) EXPECT_EQ(written_string(s), "[" + dumped(s)) << testing::PrintToString(s);
 }
 
+// Plain runs are checked a word at a time, with a last word that may overlap: every length
+// around the word size, with one byte that is not plain at every place.
+TEST(JsonWriter, AByteToEscapeOrCheckIsFoundAtEveryPlaceOfEveryLength) {
+  const std::vector<std::string> odd = {"\"", "\\", "\n", std::string(1, '\0'), "\x1f", "\x7f", "\xC3\xA9", "\xFF",
+                                        "\xE0\xA4"};
+  size_t checked = 0;
+  for (size_t n = 0; n <= 26; ++n) {
+    const std::string plain = std::string("Payee 0123456789 Bank/Z~ AB").substr(0, n);
+    EXPECT_EQ(written_string(plain), "[" + dumped(plain)) << n;
+    for (size_t at = 0; at <= n; ++at)
+      for (const auto& o : odd) {
+        const std::string s = plain.substr(0, at) + o + plain.substr(at);
+        EXPECT_EQ(written_string(s), "[" + dumped(s)) << testing::PrintToString(s);
+        ++checked;
+      }
+  }
+  EXPECT_EQ(checked, 9u * (27 * 28 / 2));
+}
+
+// A long list's block moves from the heap to pages of its own and then grows by remapping;
+// its text must come through every step whole.
+TEST(JsonWriter, ATextOfManyMegabytesStaysWholeAsItsBlockGrows) {
+  nlohmann::json list = nlohmann::json::array();
+  JsonWriter w;
+  w.raw('[');
+  for (int i = 0; i < 300'000; ++i) {
+    const std::string s = "row " + std::to_string(i) + (i % 7 == 0 ? " \"q\"\t" : " plain text");
+    list.push_back(s);
+    if (i > 0) w.raw(',');
+    w.string(s);
+  }
+  w.raw(']');
+  const std::string expected = dumped(list);
+  ASSERT_GT(expected.size(), size_t{4} << 20);
+  EXPECT_TRUE(w.text() == expected);
+  JsonText moved = w.take();
+  JsonText again = std::move(moved);
+  EXPECT_TRUE(again.view() == expected);
+  EXPECT_EQ(moved.size(), 0u);
+  EXPECT_EQ(w.text(), "");
+}
+
 TEST(JsonWriter, NumbersAndLiteralsMatchDump) {
   const std::vector<double> reals = {0.0,     -0.0,   0.01,    0.1,     1500.5,   100.0,    1e15,     1e16,
                                      1e21,    1e-4,   1e-5,    1e-7,    -2.5e-300, 1e308,   123456789012.34,

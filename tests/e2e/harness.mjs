@@ -177,6 +177,9 @@ export async function startEnvironment({ notifications = true } = {}) {
     https_proxy: 'http://127.0.0.1:9',
     all_proxy: 'http://127.0.0.1:9',
     no_proxy: '127.0.0.1,localhost',
+    // Xvfb has no GPU, so WebKit's GL compositing would run on Mesa's software rasteriser, whose
+    // threads now and then crash the page's process (or stall a print) on a loaded machine.
+    WEBKIT_DISABLE_COMPOSITING_MODE: '1',
   };
   const started = [];
   const stop = async () => {

@@ -31,6 +31,9 @@ export async function reloadMainWindow(app) {
 }
 
 // Stores one silent printer profile on the test queue (plus `settings`) and restarts the page.
+// Call it before the test records cheques: a page that starts with no stored profiles and a
+// register that is not empty stores a profile of its own (carried over from the old printer
+// setting, always through the print dialog), and a page still starting could store it over ours.
 export async function useTestPrinter(app, queue, settings = {}) {
   const profiles = {
     version: 1,
@@ -45,4 +48,6 @@ export async function useTestPrinter(app, queue, settings = {}) {
     assert.deepEqual(await app.invoke('save_app_setting', { key, value }), { ok: null });
   }
   await reloadMainWindow(app);
+  const stored = await app.invoke('get_app_setting', { key: 'printer_profiles', defaultVal: '' });
+  assert.deepEqual(JSON.parse(stored.ok), profiles, 'the test printer profile was stored over');
 }

@@ -87,10 +87,10 @@ describe('bank layout updates from the maker', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { program: testKeysBinary, extraEnv: { ...printer.env, VESK_TEST_HTTPS_PORT: String(server.port) } });
+    await useTestPrinter(app, printer.queue, { default_bank: BANK });
     // Only banks that already have cheques are offered updates.
     const today = new Date().toISOString().slice(0, 10);
     assert.deepEqual(await app.invoke('save_cheque', { issueDate: today, payee: 'First Payee', bank: BANK, chequeNo: String(chequeNo), amount: 10 }), { ok: null });
-    await useTestPrinter(app, printer.queue, { default_bank: BANK });
   });
   after(async () => {
     await app?.stop();

@@ -53,6 +53,7 @@ describe('backups from the settings dialog', () => {
     printer = await startTestPrinter();
     env = await startEnvironment({ notifications: false });
     app = await startApp(env, { extraEnv: printer.env });
+    await useTestPrinter(app, printer.queue, { default_bank: BANK });
     for (const [payee, chequeNo, amount] of [['Nimal Perera', '100001', 1500], ['Kamal Silva', '100002', 2750.5]]) {
       const saved = await app.invoke('save_cheque', { issueDate: '2026-12-18', payee, bank: BANK, chequeNo, amount });
       assert.deepEqual(saved, { ok: null });
@@ -60,7 +61,6 @@ describe('backups from the settings dialog', () => {
     assert.ok((await app.invoke('set_master_pin', { newPin: PIN, oldPin: null })).ok !== undefined);
     backups = (await app.invoke('ensure_backup_dir', {})).ok;
     assert.ok(backups, 'the backup folder');
-    await useTestPrinter(app, printer.queue, { default_bank: BANK });
   });
   after(async () => {
     await app?.stop();

@@ -58,8 +58,11 @@ export default function MasterPinDialog({ mode, t = translateText, oldPinPrefill
     };
   }, []);
 
-  // Every mode starts from empty fields; recovery first needs the request code.
-  useEffect(() => {
+  // Every mode starts from empty fields, cleared while it renders: cleared in an effect, they
+  // could wipe what was typed between the dialog's first paint and that effect.
+  const [fieldsMode, setFieldsMode] = useState(mode);
+  if (fieldsMode !== mode) {
+    setFieldsMode(mode);
     setOldPin('');
     setNewPin('');
     setConfirmPin('');
@@ -67,6 +70,10 @@ export default function MasterPinDialog({ mode, t = translateText, oldPinPrefill
     setRequestCode('');
     setCopied(false);
     setError('');
+  }
+
+  // Recovery first needs the request code.
+  useEffect(() => {
     let current = true;
     if (mode === 'recover-code') {
       invoke('pin_recovery_request_code', {}).then(
