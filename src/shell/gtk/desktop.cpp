@@ -129,9 +129,9 @@ class PendingReply {
       return jsc_value_new_string(context_, written);
     // A long list: the page fetches its text (see the bridge script); only its address goes here,
     // with its length where known, so that the page can show its first rows early.
-    WrittenAnswer written_answer = take_written_answer(value);
-    const std::size_t items = written_answer.items;
-    const std::string path = answers_->put(std::move(written_answer.bytes));
+    WrittenAnswer taken = take_written_answer(value);
+    const std::size_t items = taken.items;
+    const std::string path = answers_->put(std::move(taken.bytes));
     JSCValue* out = jsc_value_new_object(context_, nullptr, nullptr);
     GObjectPtr<JSCValue> at(jsc_value_new_string(context_, (std::string(kPageOrigin) + path).c_str()));
     jsc_value_object_set_property(out, "fetch", at.get());
