@@ -23,8 +23,8 @@ class AnswerStore {
   // Answers the page has not fetched yet; past this the oldest goes (its fetch then fails).
   static constexpr std::size_t kMaxWaiting = 16;
 
-  // Keeps `text` (a written answer's bytes: the JSON text and a closing NUL) until it is fetched once; returns the path to fetch it from, under
-  // kAnswerPathPrefix with an unguessable one-time id.
+  // Keeps `text` (a written answer's bytes: the JSON text and a closing NUL) until it is fetched
+  // once; returns the path to fetch it from, under kAnswerPathPrefix with an unguessable id.
   std::string put(Text text);
   // The text stored at `path` as JSON, removed from the store; "Not found" for an unknown or
   // fetched path.
