@@ -18,7 +18,7 @@ CommandResult to_reply(Result<T> r, Json (*encode)(const T&)) {
   return encode(r.value());
 }
 
-Json written_rows(const JsonRows& rows) { return written_answer(rows.text.view()); }
+Json written_rows(const JsonRows& rows) { return written_answer(rows.text.view(), rows.rows); }
 
 }  // namespace
 
@@ -82,8 +82,9 @@ CommandResult all_rows_written() {
     rows = std::move(all).value();
   }
   const JsonText text = cheque_rows_json_text(rows);
+  const size_t count = rows.size();
   rows = {};
-  return written_answer(text.view());
+  return written_answer(text.view(), count);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -48,26 +49,33 @@ constexpr std::uint64_t kWrittenAnswerSubtype = 0x4A53;  // "JS"
 
 }  // namespace
 
-Json written_answer(std::string_view json_text) {
+// The bytes of a written answer: the text, its closing NUL, then the item count.
+Json written_answer(std::string_view json_text, std::size_t items) {
   Json::binary_t::container_type bytes;
-  bytes.reserve(json_text.size() + 1);
+  bytes.reserve(json_text.size() + 1 + sizeof items);
   bytes.insert(bytes.end(), json_text.begin(), json_text.end());
   bytes.push_back(0);  // the reply API takes a C string
+  const auto* count = reinterpret_cast<const std::uint8_t*>(&items);
+  bytes.insert(bytes.end(), count, count + sizeof items);
   return Json::binary(std::move(bytes), kWrittenAnswerSubtype);
 }
 
 const char* written_answer_text(const Json& value) {
   if (!value.is_binary()) return nullptr;
   const auto& bytes = value.get_binary();
-  if (!bytes.has_subtype() || bytes.subtype() != kWrittenAnswerSubtype || bytes.empty()) return nullptr;
+  if (!bytes.has_subtype() || bytes.subtype() != kWrittenAnswerSubtype || bytes.size() <= sizeof(std::size_t))
+    return nullptr;
   return reinterpret_cast<const char*>(bytes.data());
 }
 
-std::vector<std::uint8_t> take_written_answer(Json& value) {
+WrittenAnswer take_written_answer(Json& value) {
   if (!written_answer_text(value)) return {};
-  std::vector<std::uint8_t> bytes = std::move(static_cast<std::vector<std::uint8_t>&>(value.get_binary()));
+  WrittenAnswer out;
+  out.bytes = std::move(static_cast<std::vector<std::uint8_t>&>(value.get_binary()));
   value = nullptr;
-  return bytes;
+  std::memcpy(&out.items, out.bytes.data() + out.bytes.size() - sizeof out.items, sizeof out.items);
+  out.bytes.resize(out.bytes.size() - sizeof out.items);
+  return out;
 }
 
 bool post_to_main_thread(std::function<void()> job) {

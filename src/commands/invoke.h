@@ -1,5 +1,6 @@
 #pragma once
 // The one entry from the shell into the program's own commands.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,13 +18,18 @@ using Json = nlohmann::ordered_json;
 using CommandResult = Result<Json>;
 // An answer whose JSON text the body wrote itself (long lists, written off the main thread). It
 // travels as a binary value of its own subtype, which no other answer is; the shell hands the
-// text to the page as it is.
-Json written_answer(std::string_view json_text);
+// text to the page as it is. `items`: how many entries the list holds, where the body knows it.
+inline constexpr std::size_t kUnknownItems = static_cast<std::size_t>(-1);
+Json written_answer(std::string_view json_text, std::size_t items = kUnknownItems);
 // The text of a written answer (NUL-terminated); null for any other value.
 const char* written_answer_text(const Json& value);
-// Moves the bytes of a written answer out of `value` (the text and its closing NUL); empty for
-// any other value.
-std::vector<std::uint8_t> take_written_answer(Json& value);
+
+struct WrittenAnswer {
+  std::vector<std::uint8_t> bytes;  // the text and its closing NUL; empty for any other value
+  std::size_t items = kUnknownItems;
+};
+// Moves a written answer out of `value`.
+WrittenAnswer take_written_answer(Json& value);
 
 // Called exactly once per call, always on the main thread.
 using Reply = std::function<void(CommandResult)>;

@@ -5,8 +5,9 @@
 //
 // Replies: a value arrives as its JSON text; an error as a JSON string literal, decoded here.
 // Both cross WebKit's reply API as C strings, and JSON text never holds a NUL, so texts arrive whole.
-// A long list arrives as {fetch: address} instead: its text is read once from our own scheme, so
-// the shell never builds it into a reply; a failure to read it is the call's error.
+// A long list arrives as {fetch: address, items} instead: its text is read once from our own
+// scheme, so the shell never builds it into a reply; a failure to read it is the call's error. A
+// caller may pass {first(rows, items)} to see the list's first rows while the rest is read.
 ((key) => {
   'use strict';
   if (window.__VESK_IPC__) return;
@@ -19,6 +20,8 @@
   const { isFinite } = Number;
   const parseJson = JSON.parse;
   const fetchUrl = typeof window.fetch === 'function' ? window.fetch.bind(window) : null;
+  const Decoder = typeof TextDecoder === 'function' ? TextDecoder : null;
+  const Bytes = Uint8Array;
   const setTimer = setTimeout;
   const clearTimer = clearTimeout;
   const PromiseCtor = Promise;
@@ -95,13 +98,65 @@
     return text;
   };
 
-  const readFetched = (name, url) => {
+  // What a list's first rows are cut from: more than any window shows.
+  const firstPartBytes = 65536;
+  // The rows of a list's text that lie wholly in `bytes`, or null. The cut is after a "}" followed
+  // by ",{": were that inside a string, the string would stay open and the prefix not parse, so
+  // the next cut back is tried, a few times.
+  const firstRows = (bytes) => {
+    let tries = 8;
+    for (let i = bytes.length - 1; i >= 2 && tries > 0; i--) {
+      if (bytes[i] !== 0x7b || bytes[i - 1] !== 0x2c || bytes[i - 2] !== 0x7d) continue;
+      tries--;
+      try {
+        const rows = parseJson(new Decoder().decode(bytes.subarray(0, i - 1)) + ']');
+        if (isArray(rows)) return rows;
+      } catch (_) {
+        // cut inside a text
+      }
+    }
+    return null;
+  };
+  // The body's text, read in pieces; once the first part is in, its rows go to `first`.
+  const readInParts = (response, items, first) => {
+    const reader = response.body.getReader();
+    const size = Number(response.headers && response.headers.get('Content-Length'));
+    let buffer = new Bytes(size > 0 ? size : firstPartBytes * 4);
+    let length = 0;
+    let shown = false;
+    const step = () =>
+      reader.read().then(({ done, value }) => {
+        if (done) return new Decoder().decode(buffer.subarray(0, length));
+        if (length + value.length > buffer.length) {
+          const grown = new Bytes(Math.max(buffer.length * 2, length + value.length));
+          grown.set(buffer.subarray(0, length));
+          buffer = grown;
+        }
+        buffer.set(value, length);
+        length += value.length;
+        if (!shown && length >= firstPartBytes) {
+          shown = true;
+          const rows = firstRows(buffer.subarray(0, length));
+          if (rows && rows.length < items) {
+            try {
+              first(rows, items);
+            } catch (e) {
+              console.error(e);
+            }
+          }
+        }
+        return step();
+      });
+    return step();
+  };
+  const readFetched = (name, reply, first) => {
     const failed = (why) => 'The answer of ' + name + ' could not be read: ' + why;
     if (!fetchUrl) return PromiseCtor.reject(failed('fetch is not available'));
-    return fetchUrl(url, { cache: 'no-store' })
+    const inParts = typeof first === 'function' && typeof reply.items === 'number' && Decoder !== null;
+    return fetchUrl(reply.fetch, { cache: 'no-store' })
       .then((response) => {
         if (!response.ok) throw failed('the program answered ' + response.status);
-        return response.text();
+        return inParts && response.body ? readInParts(response, reply.items, first) : response.text();
       })
       .then(parseJson)
       .catch((e) => {
@@ -120,9 +175,10 @@
 
   const listeners = new Map();
   const ipc = freeze({
-    invoke(command, args) {
+    invoke(command, args, options) {
       let name;
       let sent;
+      const first = options !== null && typeof options === 'object' ? options.first : undefined;
       try {
         name = String(command);
         sent = sendableArgs(args);
@@ -157,7 +213,7 @@
         PromiseCtor.resolve(answer).then(
           done((text) => {
             if (text !== null && typeof text === 'object' && typeof text.fetch === 'string') {
-              readFetched(name, text.fetch).then(resolve, reject);
+              readFetched(name, text, first).then(resolve, reject);
               return;
             }
             try {

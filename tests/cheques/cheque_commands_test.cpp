@@ -115,6 +115,8 @@ TEST(ChequeCommands, ListAnswersAreTheTextsOfTheirTrees) {
     const char* written = written_answer_text(r.value());
     ASSERT_NE(written, nullptr) << c.command;
     EXPECT_EQ(std::string(written), c.expected) << c.command;
+    // The length goes with the text, for the page to show a long list's first rows early.
+    EXPECT_EQ(take_written_answer(r.value()).items, Json::parse(c.expected).size()) << c.command;
   }
   // Every other answer is a value as before.
   EXPECT_EQ(written_answer_text(call_command("get_cheque_count").value()), nullptr);

@@ -141,12 +141,15 @@ describe('the shell under bad input and faults', () => {
         fetched.push(this.url);
         return text.call(this);
       };
-      Promise.all([ipc.invoke('get_cheques_range', { from: null, to: null }), ipc.invoke('get_cheques', {})]).then(
+      const parts = [];
+      const first = (rows, items) => parts.push({ rows, items });
+      Promise.all([ipc.invoke('get_cheques_range', { from: null, to: null }, { first }), ipc.invoke('get_cheques', {})]).then(
         async ([range, all]) => {
           Response.prototype.text = text;
+          const early = parts.map((p) => ({ n: p.rows.length, items: p.items, prefix: JSON.stringify(p.rows) === JSON.stringify(range.slice(0, p.rows.length)) }));
           const again = await Promise.all(fetched.map((u) => fetch(u).then((r) => r.status)));
           const unknown = await fetch('/.answers/' + '0'.repeat(64)).then((r) => r.status);
-          done({ range, all, fetched, again, unknown });
+          done({ range, all, fetched, again, unknown, early });
         },
         (e) => done({ error: String(e) }));`);
     assert.equal(seen.error, undefined);
@@ -154,9 +157,14 @@ describe('the shell under bad input and faults', () => {
     assert.deepEqual(ours(seen.range), expected);
     assert.equal(seen.range.at(-1).chequeNo, '7\u00008');
     assert.deepEqual(seen.all, seen.range);
-    assert.equal(seen.fetched.length, 2, 'both lists were fetched');
+    // The first rows came early, and they are the list's own first rows.
+    assert.equal(seen.early.length, 1);
+    assert.ok(seen.early[0].n > 100 && seen.early[0].n < seen.range.length, JSON.stringify(seen.early));
+    assert.deepEqual(seen.early[0], { n: seen.early[0].n, items: seen.range.length, prefix: true });
+    // Read as a stream, the list is not read through text(): only get_cheques was.
+    assert.equal(seen.fetched.length, 1, 'get_cheques was fetched');
     for (const url of seen.fetched) assert.match(url, /^vesk:\/\/localhost\/\.answers\/[0-9a-f]{64}$/);
-    assert.deepEqual(seen.again, [404, 404]);
+    assert.deepEqual(seen.again, [404]);
     assert.equal(seen.unknown, 404);
   });
 

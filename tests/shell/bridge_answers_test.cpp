@@ -75,16 +75,21 @@ TEST(AnswerStore, KeepsOnlyTheNewestUnfetchedAnswers) {
   EXPECT_EQ(body_of(store.respond(paths.back())), std::to_string(AnswerStore::kMaxWaiting));
 }
 
-TEST(WrittenAnswer, ItsBytesMoveOutOnlyFromAWrittenAnswer) {
-  Json written = written_answer(R"([{"id":1}])");
-  EXPECT_EQ(body_of(PageResponse{200, "", {}, take_written_answer(written)}), std::string(R"([{"id":1}])") + '\0');
+TEST(WrittenAnswer, ItsTextAndItemCountMoveOutOnlyFromAWrittenAnswer) {
+  Json written = written_answer(R"([{"id":1},{"id":2}])", 2);
+  EXPECT_STREQ(written_answer_text(written), R"([{"id":1},{"id":2}])");
+  const WrittenAnswer taken = take_written_answer(written);
+  EXPECT_EQ(std::string(taken.bytes.begin(), taken.bytes.end()), std::string(R"([{"id":1},{"id":2}])") + '\0');
+  EXPECT_EQ(taken.items, 2u);
   EXPECT_EQ(written_answer_text(written), nullptr);
+  Json unknown = written_answer("[]");
+  EXPECT_EQ(take_written_answer(unknown).items, kUnknownItems);
 
   Json other = Json::binary({'[', ']', 0}, 7);
-  EXPECT_TRUE(take_written_answer(other).empty());
+  EXPECT_TRUE(take_written_answer(other).bytes.empty());
   EXPECT_EQ(other.get_binary().size(), 3u);
   Json text = "[]";
-  EXPECT_TRUE(take_written_answer(text).empty());
+  EXPECT_TRUE(take_written_answer(text).bytes.empty());
   EXPECT_EQ(text, "[]");
 }
 

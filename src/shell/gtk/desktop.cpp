@@ -127,11 +127,18 @@ class PendingReply {
     if (!written) return jsc_value_new_string(context_, json_text(value).c_str());
     if (!answers_ || value.get_binary().size() <= kFetchedAnswerBytes)
       return jsc_value_new_string(context_, written);
-    // A long list: the page fetches its text (see the bridge script); only its address goes here.
-    const std::string path = answers_->put(take_written_answer(value));
+    // A long list: the page fetches its text (see the bridge script); only its address goes here,
+    // with its length where known, so that the page can show its first rows early.
+    WrittenAnswer taken = take_written_answer(value);
+    const std::size_t items = taken.items;
+    const std::string path = answers_->put(std::move(taken.bytes));
     JSCValue* out = jsc_value_new_object(context_, nullptr, nullptr);
     GObjectPtr<JSCValue> at(jsc_value_new_string(context_, (std::string(kPageOrigin) + path).c_str()));
     jsc_value_object_set_property(out, "fetch", at.get());
+    if (items != kUnknownItems) {
+      GObjectPtr<JSCValue> n(jsc_value_new_number(context_, static_cast<double>(items)));
+      jsc_value_object_set_property(out, "items", n.get());
+    }
     return out;
   }
 

@@ -365,6 +365,35 @@ describe('history list', () => {
     await waitFor(() => expect(screen.queryByText('Old Payee')).toBeNull());
     expect(register.callsOf('get_cheques_range').at(-1)).toEqual({ from: localDateString(), to: localDateString() });
   });
+  it('draws the first rows of all while the rest is read, numbered from the whole list; a failed read brings back the list before', async () => {
+    const register = await startApp();
+    const cheque = (id: number, date: string) => ({ id, date, payee: `Payee ${id}`, bank: 'BOC', chequeNo: String(id), amount: 10, isCancelled: false, createdAt: '' });
+    register.cheques.push(cheque(1, '2020-01-02'), cheque(2, '2020-01-03'), cheque(3, localDateString()));
+    const all = register.cheques.slice().reverse();
+    let rest = deferred<unknown>();
+    register.handlers.get_cheques_range = (args, options) => {
+      if (args.from != null) return all.filter((c) => c.date === args.from);
+      options?.first?.(all.slice(0, 2), all.length);
+      return rest.promise;
+    };
+    const drawn = () => [...document.querySelectorAll('tbody tr[data-vrow]')].map((r) => [r.children[0].textContent, r.children[5].textContent]);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Show All' }));
+    await waitFor(() => expect(drawn()).toEqual([['3', 'Payee 3'], ['2', 'Payee 2']]));
+    await act(async () => rest.resolve(all));
+    await waitFor(() => expect(drawn()).toEqual([['3', 'Payee 3'], ['2', 'Payee 2'], ['1', 'Payee 1']]));
+
+    fireEvent.click(screen.getByRole('button', { name: 'Filter' }));
+    await waitFor(() => expect(drawn()).toEqual([['1', 'Payee 3']]));
+    rest = deferred<unknown>();
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    fireEvent.click(screen.getByRole('button', { name: 'Show All' }));
+    await waitFor(() => expect(drawn()).toEqual([['3', 'Payee 3'], ['2', 'Payee 2']]));
+    await act(async () => rest.reject('The answer of get_cheques_range could not be read: Load failed'));
+    await waitFor(() => expect(drawn()).toEqual([['1', 'Payee 3']]));
+    expect(logged).toHaveBeenCalledWith('Cheque range load error:', 'The answer of get_cheques_range could not be read: Load failed');
+    logged.mockRestore();
+  });
 });
 
 describe('payee Add', () => {

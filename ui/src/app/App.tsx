@@ -355,7 +355,8 @@ export default function App() {
           <HistorySection
             t={t}
             language={language}
-            rows={history.rows}
+            rows={history.shown.rows}
+            count={history.shown.count}
             from={history.from}
             to={history.to}
             onFrom={history.setFrom}

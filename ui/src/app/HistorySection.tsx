@@ -11,6 +11,8 @@ export interface HistorySectionProps {
   t: TFunction;
   language: string;
   rows: readonly ChequeRow[];
+  // How many rows the list has, when `rows` holds only its first ones.
+  count?: number;
   from: string;
   to: string;
   onFrom: (date: string) => void;
@@ -46,9 +48,10 @@ const onEnter = (action: () => void) => (e: KeyboardEvent) => {
 
 export default function HistorySection(p: HistorySectionProps) {
   const { t, rows } = p;
+  const count = p.count ?? rows.length;
   const scrollRef = useRef<HTMLDivElement>(null);
   const filterRef = useRef<HTMLDivElement>(null);
-  const view = useVirtualRows(scrollRef, rows.length);
+  const view = useVirtualRows(scrollRef, count);
   useAutoFit(filterRef, ['fit-x1', 'fit-x2'], 'x', [p.language]);
 
   const struck = (cancelled: boolean) => (cancelled ? { textDecoration: 'line-through' } : undefined);
@@ -91,14 +94,14 @@ export default function HistorySection(p: HistorySectionProps) {
               ))}
             </tr>
           </thead>
-          <VirtualTableBody view={view} cols={COLUMNS.length} count={rows.length} emptyText={t('noRecords')} emptyClassName="no-records">
+          <VirtualTableBody view={view} cols={COLUMNS.length} count={count} emptyText={t('noRecords')} emptyClassName="no-records">
             {drawn.map((row, i) => {
               const index = view.start + i;
               const cancelled = !!row.isCancelled;
               const status = cancelled ? t('statusCancelled') : t('statusIssued');
               return (
                 <tr key={row.id ?? index} data-vrow="" className={cancelled ? 'row-cancelled' : undefined} style={cancelled ? { opacity: 0.5 } : undefined}>
-                  <td>{rows.length - index}</td>
+                  <td>{count - index}</td>
                   <td>{shortHistoryDate(issueDateOf(row))}</td>
                   <td>{shortHistoryDate(row.date)}</td>
                   <td title={row.bank}>{row.bank}</td>

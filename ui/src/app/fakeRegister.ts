@@ -1,9 +1,10 @@
 // Page tests of the main window: an in-memory register and settings table behind a fake bridge,
 // with the shell's built-in commands the window calls. Tests replace single handlers as needed.
 import { installFakeBridge } from '../test/fakeBridge';
+import type { InvokeOptions } from '../shell/ipc';
 import type { ChequeRow } from './chequeForm';
 
-type Handler = (args: Record<string, unknown>) => unknown;
+type Handler = (args: Record<string, unknown>, options?: InvokeOptions) => unknown;
 
 export interface FakeRegister {
   settings: Record<string, string>;

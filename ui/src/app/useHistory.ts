@@ -1,9 +1,11 @@
 // The history list: the rows of the chosen dates (or all), reloaded on every change of the
-// register; a slow answer of an earlier round never overwrites a newer one. The past payees feed
+// register; a slow answer of an earlier round never overwrites a newer one. `rows` is the last
+// whole answer; `shown` is what the table draws, which may be the first rows of all of them while
+// the rest is still read. The past payees feed
 // only the payee suggestions: they are asked for once wanted (after the first frame, or when the
 // field opens first), then again after every change of the register.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { invoke } from '../shell/invoke';
+import { invoke, invokeInParts } from '../shell/invoke';
 import { localDateString, type ChequeRow } from './chequeForm';
 
 export function useHistory(dataVersion: number) {
@@ -11,6 +13,8 @@ export function useHistory(dataVersion: number) {
   const [to, setToState] = useState(() => localDateString());
   const [filterOn, setFilterOn] = useState(true);
   const [rows, setRows] = useState<ChequeRow[]>([]);
+  // The first rows of a long answer still being read; shown only, never reported on.
+  const [early, setEarly] = useState<{ rows: ChequeRow[]; count: number } | null>(null);
   const [historyPayees, setHistoryPayees] = useState<string[]>([]);
   const [firstLoadDone, setFirstLoadDone] = useState(false);
   const [payeesWanted, setPayeesWanted] = useState(false);
@@ -21,12 +25,23 @@ export function useHistory(dataVersion: number) {
     const mine = ++round.current;
     const current = () => mine === round.current;
     const args = filterOn ? { from, to } : { from: null, to: null };
-    void invoke('get_cheques_range', args)
+    // Every row may be many: the first screen of them is shown while the rest is read.
+    const answered = filterOn
+      ? invoke('get_cheques_range', args)
+      : invokeInParts('get_cheques_range', args, (first, items) => {
+          if (current()) setEarly({ rows: first as ChequeRow[], count: items });
+        });
+    void answered
       .then(
         (answer) => {
-          if (current()) setRows(Array.isArray(answer) ? (answer as ChequeRow[]) : []);
+          if (!current()) return;
+          setRows(Array.isArray(answer) ? (answer as ChequeRow[]) : []);
+          setEarly(null);
         },
-        (e) => console.error('Cheque range load error:', e),
+        (e) => {
+          if (current()) setEarly(null);
+          console.error('Cheque range load error:', e);
+        },
       )
       .then(() => setFirstLoadDone(true));
   }, [from, to, filterOn, dataVersion]);
@@ -64,5 +79,7 @@ export function useHistory(dataVersion: number) {
     setFilterOn(false);
   }, []);
 
-  return { from, to, filterOn, rows, historyPayees, firstLoadDone, wantPayees, setFrom, setTo, setFilterOn, showToday, showAll };
+  const shown = early ?? { rows, count: rows.length };
+
+  return { from, to, filterOn, rows, shown, historyPayees, firstLoadDone, wantPayees, setFrom, setTo, setFilterOn, showToday, showAll };
 }

@@ -19,6 +19,8 @@ interface FakeResponse {
   ok: boolean;
   status: number;
   text: () => Promise<string>;
+  headers?: { get: (name: string) => string | null };
+  body?: ReadableStream<Uint8Array>;
 }
 
 interface FakeWindow {
@@ -172,6 +174,57 @@ describe('the injected bridge', () => {
       if (typeof error === 'string') await expect(call, what).rejects.toBe(error);
       else await expect(call, what).rejects.toMatch(error);
     }
+  });
+
+  it('hands a long list\'s first rows to the caller while the rest is read, cut only between rows', async () => {
+    // Texts full of the row separator and quotes: a cut inside one would show.
+    const rows = Array.from({ length: 3000 }, (_, i) => ({ id: 3000 - i, payee: i % 3 ? `P "${i}" },{"id":1},{` : 'සමාගම', amount: i / 4 }));
+    const text = JSON.stringify(rows);
+    const bytes = new TextEncoder().encode(text);
+    const stream = (chunk: number, failAfter = Infinity) => {
+      let at = 0;
+      return new ReadableStream<Uint8Array>({
+        pull(c) {
+          if (at >= failAfter) c.error(new Error('the page went away'));
+          else if (at >= bytes.length) c.close();
+          else c.enqueue(bytes.slice(at, (at += chunk)));
+        },
+      });
+    };
+    const respond = (chunk: number, length: string | null, failAfter?: number) => async () => ({
+      ok: true,
+      status: 200,
+      headers: { get: () => length },
+      text: async () => text,
+      body: stream(chunk, failAfter),
+    });
+    for (const [chunk, length] of [[8192, String(bytes.length)], [1000, null], [70000, String(bytes.length)]] as const) {
+      const { ipc } = inject(async () => ({ fetch: 'vesk://localhost/.answers/1', items: rows.length }), respond(chunk, length));
+      const parts: [unknown[], number][] = [];
+      const all = await ipc.invoke('get_cheques_range', {}, { first: (r, n) => parts.push([r, n]) });
+      expect(all, `chunks of ${chunk}`).toEqual(rows);
+      expect(parts, `chunks of ${chunk}`).toHaveLength(1);
+      const [first, items] = parts[0];
+      expect(items).toBe(3000);
+      expect(first.length).toBeGreaterThan(100);
+      expect(first).toEqual(rows.slice(0, first.length));
+    }
+
+    // Without a length, or without a caller asking, the list comes whole only.
+    const unasked: unknown[] = [];
+    const noLength = inject(async () => ({ fetch: 'vesk://localhost/.answers/2' }), respond(8192, null));
+    await expect(noLength.ipc.invoke('get_cheques_range', {}, { first: (r) => unasked.push(r) })).resolves.toEqual(rows);
+    const plain = inject(async () => ({ fetch: 'vesk://localhost/.answers/3', items: 3000 }), respond(8192, null));
+    await expect(plain.ipc.invoke('get_cheques_range', {})).resolves.toEqual(rows);
+    expect(unasked).toEqual([]);
+
+    // A read that fails after the first rows is still the call's error.
+    const failing = inject(async () => ({ fetch: 'vesk://localhost/.answers/4', items: 3000 }), respond(8192, null, 8192 * 20));
+    const early: unknown[] = [];
+    await expect(failing.ipc.invoke('get_cheques_range', {}, { first: (r) => early.push(r) })).rejects.toBe(
+      'The answer of get_cheques_range could not be read: the page went away',
+    );
+    expect(early).toHaveLength(1);
   });
 
   it('keeps the post function it found, so a replaced postMessage never sees the key', async () => {

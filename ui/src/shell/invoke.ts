@@ -83,6 +83,20 @@ export function invoke<K extends CommandName>(command: K, ...rest: OptionalIfEmp
   return invokeRaw<Commands[K]['result']>(command, (rest[0] ?? {}) as Record<string, unknown>);
 }
 
+type ListCommand = { [K in CommandName]: Commands[K]['result'] extends unknown[] ? K : never }[CommandName];
+
+// A list whose first rows `first` may get, with the list's full length, before the call resolves
+// with all of them; how much comes early is the transport's choice (perhaps nothing).
+export function invokeInParts<K extends ListCommand>(
+  command: K,
+  args: ArgsOf<K>,
+  first: (rows: Commands[K]['result'], items: number) => void,
+): Promise<Commands[K]['result']> {
+  return invokeRaw<Commands[K]['result']>(command, args as Record<string, unknown>, {
+    first: (rows, items) => first(rows as Commands[K]['result'], items),
+  });
+}
+
 declare global {
   interface Window {
     invoke?: typeof invoke;

@@ -1,8 +1,14 @@
 // The page's only contact with the transport the shell injects. Everything else goes through
 // `invokeRaw` / `listenRaw` (or the typed wrappers built on them).
 
+// For a long list: `first` gets its first rows and its full length while the rest is still read
+// (only where the shell sends the list that way), before the call resolves with all of it.
+export interface InvokeOptions {
+  first?: (rows: unknown[], items: number) => void;
+}
+
 export interface VeskIpc {
-  invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
+  invoke(command: string, args: Record<string, unknown>, options?: InvokeOptions): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): () => void;
 }
 
@@ -19,9 +25,13 @@ function transport(): VeskIpc {
 }
 
 // Resolves with the command's JSON result; rejects with its error text (a string).
-export function invokeRaw<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+export function invokeRaw<T = unknown>(
+  command: string,
+  args: Record<string, unknown> = {},
+  options?: InvokeOptions,
+): Promise<T> {
   try {
-    return transport().invoke(command, args) as Promise<T>;
+    return (options ? transport().invoke(command, args, options) : transport().invoke(command, args)) as Promise<T>;
   } catch (e) {
     return Promise.reject(e instanceof Error ? e.message : String(e));
   }
