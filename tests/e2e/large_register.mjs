@@ -30,6 +30,7 @@ const env = await startEnvironment({ notifications: false });
 let app;
 // Start to the main window marked ready, timed from before the driver starts the program.
 const timedStart = async (program) => {
+  const wall0 = Date.now();
   const t0 = performance.now();
   app = await startApp(env, program ? { program } : {});
   await waitFor(() => app.execute("return !!document.querySelector('.app-root[data-main-ready]')"), {
@@ -37,7 +38,25 @@ const timedStart = async (program) => {
     interval: 20,
     what: 'the main window',
   });
-  return performance.now() - t0;
+  const took = performance.now() - t0;
+  if (!program) traces.push(await startTrace(wall0));
+  return took;
+};
+// Where a program start went, from before the driver started it: the page's navigation, its
+// script's arrival and the page's own marks (js-start, react-render, main-ready, ...).
+const traces = [];
+const startTrace = async (wall0) => {
+  const page = await app.execute(`const nav = performance.getEntriesByType('navigation')[0];
+    const js = performance.getEntriesByType('resource').find((e) => /\\/index-[^/]*\\.js$/.test(e.name));
+    const marks = Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]));
+    return { origin: performance.timeOrigin, marks: { 'page-request': nav.requestStart, 'page-answered': nav.responseEnd, 'script-in': js?.responseEnd ?? -1, ...marks } };`);
+  const offset = page.origin - wall0;
+  return Object.fromEntries([['navigation', offset], ...Object.entries(page.marks).map(([k, v]) => [k, offset + v])]);
+};
+const printTrace = (label) => {
+  const names = [...new Set(traces.flatMap((t) => Object.keys(t)))].sort((a, b) => median(traces.map((t) => t[a] ?? 0)) - median(traces.map((t) => t[b] ?? 0)));
+  console.log(`start trace, ${label} (median ms from before the driver starts the program): ${names.map((n) => `${n} ${median(traces.map((t) => t[n] ?? NaN)).toFixed(0)}`).join(', ')}`);
+  traces.length = 0;
 };
 // The payee field as a clerk opens it: focus (`open`), or a letter typed into it (`type`); timed
 // until the frame after the list holds every expected name (scroll height / row height).
@@ -97,9 +116,11 @@ const warmUp = async () => {
 
 try {
   await warmUp();
+  traces.length = 0;
   const bareEmpty = [];
   const empty = [];
   await startsBesideAnchor(bareEmpty, empty);
+  printTrace('empty register');
   await app.stop();
   app = null;
   const db = path.join(env.dirs.data, identifier, 'vesk.sqlite');
@@ -134,6 +155,7 @@ try {
     }
     await payeeClose();
   });
+  printTrace(`${COUNT} cheques`);
   console.log(`start to ready window: ${ratio(full, bareFull)} with ${COUNT} cheques, ${ratio(empty, bareEmpty)} with none (anchor: a bare web view with one bridge round trip, started in turns with the program; target within 1.5x)`);
 
   await new Promise((r) => setTimeout(r, 1000));

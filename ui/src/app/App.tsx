@@ -211,14 +211,14 @@ export default function App() {
     return () => window.clearTimeout(timer);
   }, []);
   const readyMarked = useRef(false);
-  const [ready, setReady] = useState(false);
+  // Both loads only ever finish: the ready window is drawn by the render that holds them.
+  const ready = settings.loaded && history.firstLoadDone;
   // The print sheets stay off-screen until printed, and they are most of the page's elements:
   // they join it once the ready window is drawn.
   const [sheetsMounted, setSheetsMounted] = useState(false);
   useEffect(() => {
-    if (readyMarked.current || !settings.loaded || !history.firstLoadDone) return;
+    if (readyMarked.current || !ready) return;
     readyMarked.current = true;
-    setReady(true);
     // The past payees are a grouping of the whole register: asked for once the window is drawn.
     void afterPaint().then(() => {
       history.wantPayees();
@@ -227,7 +227,7 @@ export default function App() {
     const cancel = preloadDialogsWhenIdle();
     void perfMarkAfterPaint('main-ready');
     return cancel;
-  }, [settings.loaded, history.firstLoadDone, history.wantPayees]);
+  }, [ready, history.wantPayees]);
   // A clerk who reaches the payee field before the window is ready gets the past payees at once.
   useEffect(() => {
     if (payeeListOpen) history.wantPayees();

@@ -3,8 +3,8 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { chequeFormDefaults, localDateString, addDaysToDate, type ChequeForm } from './chequeForm';
 import { deferred, installRegister } from './fakeRegister';
-import { askHistoryBanksAtStart, useChequeSettings } from './useChequeSettings';
-import { useHistory } from './useHistory';
+import { askHistoryBanksAtStart, askSettingsAtStart, useChequeSettings } from './useChequeSettings';
+import { askHistoryAtStart, useHistory } from './useHistory';
 import { REMINDER_REPEAT_MS, useReminders } from './useReminders';
 import { notifyDueCheques } from './reminders';
 import { useUpdates } from './useUpdates';
@@ -46,6 +46,37 @@ describe('cheque number rollback after a deletion', () => {
 });
 
 describe('start-up load', () => {
+  it('takes the settings, saved payees and today\'s list asked for while the page starts, once', async () => {
+    const register = installRegister({ default_bank: 'HNB', bank_cheque_numbers: JSON.stringify({ HNB: '000042' }) });
+    register.handlers.get_saved_payees = () => ['Kamal Stores'];
+    askSettingsAtStart();
+    askHistoryAtStart();
+    const reads = () => ({
+      settings: register.callsOf('get_app_setting').map((a) => a.key).sort(),
+      payees: register.callsOf('get_saved_payees').length,
+      lists: register.callsOf('get_cheques_range').length,
+    });
+    const asked = { settings: ['bank_cheque_numbers', 'branding_settings', 'default_bank', 'saved_layouts'], payees: 1, lists: 1 };
+    expect(reads()).toEqual(asked);
+
+    const settings = renderSettings('BOC');
+    const history = renderHook(() => useHistory(0));
+    await waitFor(() => expect(settings.result.current.loaded).toBe(true));
+    await waitFor(() => expect(history.result.current.firstLoadDone).toBe(true));
+    expect(settings.result.current.form).toMatchObject({ bank: 'HNB', chequeNo: '000042' });
+    expect(settings.result.current.savedPayees).toEqual(['Kamal Stores']);
+    expect(reads()).toEqual(asked);
+
+    // Later loads read the register again.
+    settings.unmount();
+    history.unmount();
+    const again = renderSettings('BOC');
+    const list = renderHook(() => useHistory(0));
+    await waitFor(() => expect(again.result.current.loaded).toBe(true));
+    await waitFor(() => expect(list.result.current.firstLoadDone).toBe(true));
+    expect(reads()).toEqual({ settings: [...asked.settings, ...asked.settings].sort(), payees: 2, lists: 2 });
+  });
+
   it('takes the banks with cheques asked for before the first render, once', async () => {
     const register = installRegister({ default_bank: 'HNB' });
     const asked = deferred<unknown>();

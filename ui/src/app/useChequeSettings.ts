@@ -5,6 +5,7 @@ import type { Dispatch, SetStateAction } from 'react';
 import { bankList } from '../cheque/banks';
 import { builtInLayouts, effectiveBankLayout, type BankLayout } from '../cheque/layouts';
 import { invoke } from '../shell/invoke';
+import { askEarly, invokeAtStart, takeEarly } from './earlyReads';
 import {
   chequeNumbersFrom,
   isRecordableChequeNo,
@@ -61,19 +62,26 @@ export function layoutsWithSaved(saved: Record<string, unknown>, branding: Brand
 
 // The banks with cheques for the start-up load, asked for while the first frame renders: the query
 // reads the whole register, and nothing can change the register before the form is up.
-let historyBanksAtStart: Promise<unknown> | undefined;
 export function askHistoryBanksAtStart() {
-  historyBanksAtStart = invoke('get_history_banks', {});
-  historyBanksAtStart.catch(() => undefined);
-}
-function takeHistoryBanksAtStart() {
-  const asked = historyBanksAtStart;
-  historyBanksAtStart = undefined;
-  return asked;
+  askEarly('get_history_banks', {});
 }
 
-export async function loadSetting(key: string, defaultVal: string): Promise<string> {
-  const value = await invoke('get_app_setting', { key, defaultVal });
+const startupSettings = [
+  ['saved_layouts', '{}'],
+  ['branding_settings', '{}'],
+  ['bank_cheque_numbers', '{}'],
+  ['default_bank', 'Default'],
+] as const;
+
+// The settings and saved payees of the start-up load, asked for while the page starts: nothing
+// writes them before the form is up.
+export function askSettingsAtStart() {
+  for (const [key, defaultVal] of startupSettings) askEarly('get_app_setting', { key, defaultVal });
+  askEarly('get_saved_payees', {});
+}
+
+export async function loadSetting(key: string, defaultVal: string, read: typeof invoke<'get_app_setting'> = invoke): Promise<string> {
+  const value = await read('get_app_setting', { key, defaultVal });
   return typeof value === 'string' ? value : defaultVal;
 }
 
@@ -97,13 +105,16 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
 
   useEffect(() => {
     let alive = true;
+    // Every early answer is taken now, so none is left for a later read.
+    const defaultBankAnswer = takeEarly('get_app_setting', { key: 'default_bank', defaultVal: 'Default' });
+    const historyBanks = takeEarly('get_history_banks', {});
     (async () => {
       try {
         const [layoutsText, brandingText, numbersText] = await Promise.all([
-          loadSetting('saved_layouts', '{}'),
-          loadSetting('branding_settings', '{}'),
-          loadSetting('bank_cheque_numbers', '{}'),
-          invoke('get_saved_payees', {}).then(
+          loadSetting('saved_layouts', '{}', invokeAtStart),
+          loadSetting('branding_settings', '{}', invokeAtStart),
+          loadSetting('bank_cheque_numbers', '{}', invokeAtStart),
+          invokeAtStart('get_saved_payees', {}).then(
             (answer) => {
               const names = payeeNames(answer);
               if (alive && names.length) setSavedPayees(names);
@@ -117,7 +128,7 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
         const numbers = chequeNumbersFrom(parseJsonObject(numbersText));
         setCompany(companyCardOf(branding));
         setBankChequeNos(numbers);
-        await recordBankDefaultsInUse(saved, takeHistoryBanksAtStart());
+        await recordBankDefaultsInUse(saved, historyBanks);
         if (!alive) return;
         savedRef.current = saved;
         brandingRef.current = branding;
@@ -125,7 +136,7 @@ export function useChequeSettings(setForm: Dispatch<SetStateAction<ChequeForm>>)
           setLayouts(layoutsWithSaved(saved, branding));
           setBankChoices(uniq([...bankList, ...Object.keys(saved)]));
         }
-        const bank = (await loadSetting('default_bank', 'Default')) || 'Default';
+        const bank = (await loadSetting('default_bank', 'Default', defaultBankAnswer ? () => defaultBankAnswer : invoke)) || 'Default';
         if (!alive) return;
         setDefaultBank(bank);
         const starting = typeof branding.startingChequeNo === 'string' ? branding.startingChequeNo : '';

@@ -7,6 +7,13 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke, invokeInParts } from '../shell/invoke';
 import { localDateString, type ChequeRow } from './chequeForm';
+import { askEarly, invokeAtStart } from './earlyReads';
+
+// Today's cheques, the list's first load, asked for while the page starts.
+export function askHistoryAtStart() {
+  const today = localDateString();
+  askEarly('get_cheques_range', { from: today, to: today });
+}
 
 export function useHistory(dataVersion: number) {
   const [from, setFromState] = useState(() => localDateString());
@@ -27,7 +34,7 @@ export function useHistory(dataVersion: number) {
     const args = filterOn ? { from, to } : { from: null, to: null };
     // Every row may be many: the first screen of them is shown while the rest is read.
     const answered = filterOn
-      ? invoke('get_cheques_range', args)
+      ? (mine === 1 ? invokeAtStart : invoke)('get_cheques_range', args)
       : invokeInParts('get_cheques_range', args, (first, items) => {
           if (current()) setEarly({ rows: first as ChequeRow[], count: items });
         });

@@ -3,6 +3,8 @@
 import { invoke } from './invoke';
 
 export function perfMark(name: string): Promise<boolean> {
+  // Also in the page's own timeline, where the start-up benchmark reads it.
+  performance.mark?.(name);
   return invoke('perf_mark', { name }).then(
     (answer) => answer === true,
     () => false,
