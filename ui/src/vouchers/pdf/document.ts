@@ -7,7 +7,9 @@ export type PdfDoc = jsPDF;
 export async function newA4(): Promise<jsPDF> {
   const { jsPDF } = await import('jspdf');
   // Compressed streams: a register of thousands of cheques stays a few MiB instead of tens.
-  return new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true });
+  // Positions to a thousandth of a point: the library's default sixteen places only make the
+  // pages' streams longer to write and to pack.
+  return new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: true, floatPrecision: 3 });
 }
 
 // What printing and saving need of a document: its bytes.
