@@ -2,6 +2,7 @@
 // them even when the PDF code itself failed to load.
 import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
+import { errorWords } from '../shell/errorWords';
 
 export const errorMessage = (e: unknown) => (e instanceof Error ? e.message : typeof e === 'string' ? e : '');
 
@@ -10,5 +11,5 @@ export function printFailedPopup(t: TFunction): PopupRequest {
 }
 
 export function saveFailedPopup(t: TFunction, e: unknown): PopupRequest {
-  return { type: 'error', title: t('pdfSaveFailedTitle'), message: errorMessage(e) || t('pdfSaveFailedMsg') };
+  return { type: 'error', title: t('pdfSaveFailedTitle'), message: errorWords(errorMessage(e), t) || t('pdfSaveFailedMsg') };
 }
