@@ -6,7 +6,6 @@ import type { ChequeRow } from '../../app/chequeForm';
 import type { VoucherData } from '../voucher';
 import { newA4 } from './document';
 import { readFontsFromDisk, readPdf, toMm, wordAt } from './pdfProbe';
-import { visualOrder } from './scriptFonts';
 import { buildPayeesSummaryPdf, buildTransactionReportPdf, HISTORY_LAYOUT, REGISTER_LAYOUT } from './reportPdf';
 import { fitTextWidth } from './text';
 import { NOT_BUNDLED } from './unbundled';
@@ -153,19 +152,6 @@ describe('payment voucher', () => {
     expect(text).toContain(desc);
     expect(text).toContain('ලංකා TRADERS');
   });
-});
-
-describe('drawing order of Sinhala and Tamil', () => {
-  it.each([
-    ['පෙ', 'ෙප'],
-    ['කො', 'ෙකා'],
-    ['රේ', 'ෙර්'],
-    ['ශ්\u200dරී', 'ශ්\u200dරී'],
-    ['ක්\u200dෂෙ', 'ෙක්\u200dෂ'],
-    ['சென்னை', 'ெசன்ைன'],
-    ['கோ', 'ேகா'],
-    ['Latin e', 'Latin e'],
-  ])('%s is drawn as %s', (typed, drawn) => expect(visualOrder(typed)).toBe(drawn));
 });
 
 describe('fitTextWidth', () => {

@@ -4,6 +4,7 @@ import { issueDateOf, shortHistoryDate as shortDate, type ChequeRow } from '../.
 import { pdfMoney } from '../voucher';
 import { newA4, type PdfDoc } from './document';
 import { prepareScriptFonts } from './scriptFonts';
+import { cutAt } from './shaping';
 import { fitTextWidth, writeText } from './text';
 
 export const PRODUCT_DISPLAY_NAME = 'Vesk';
@@ -202,7 +203,7 @@ export interface PayeeCardLike {
 export function bankList(card: Pick<PayeeCardLike, 'bankBreakdown'>): string {
   const names = Object.keys(card.bankBreakdown ?? {});
   const joined = names.length ? names.join(', ') : 'None';
-  return joined.length > 25 ? `${joined.slice(0, 25)}...` : joined;
+  return joined.length > 25 ? `${cutAt(joined, 25)}...` : joined;
 }
 
 export async function buildPayeesSummaryPdf(cards: readonly PayeeCardLike[], logo?: Logo, now: Date = new Date()): Promise<PdfDoc> {
