@@ -5,7 +5,7 @@ import { pdfMoney } from '../voucher';
 import { newA4, type PdfDoc } from './document';
 import { prepareScriptFonts } from './scriptFonts';
 import { cutAt } from './shaping';
-import { fitTextWidth, writeText } from './text';
+import { fitTextWidth, textWidth, writeText, writeWhole } from './text';
 
 export const PRODUCT_DISPLAY_NAME = 'Vesk';
 export const PRODUCT_FULL_NAME = 'Vesk Cheque Writing and Printing';
@@ -25,6 +25,8 @@ export async function loadLogo(source: string | null | undefined): Promise<Uint8
 }
 
 const RED = [220, 38, 38] as const;
+// Room kept between a cell's text and its border.
+const CELL_PAD = 0.5;
 const TEAL = [15, 118, 110] as const;
 
 function head(doc: PdfDoc, logo: Logo, subtitle: string) {
@@ -158,9 +160,12 @@ export async function buildTransactionReportPdf(
     else doc.setTextColor(0, 0, 0);
     const base = y + h / 2 + 1.3;
     const cells = [String(rows.length - i), ...layout.dates(row), String(row.bank ?? ''), String(row.chequeNo ?? '')];
+    const bankCell = cells.length - 2;
     layout.titles.slice(0, cells.length).forEach(([, x], c) => {
       const width = (layout.lines[c] ?? layout.payeeX) - x - 1;
-      writeText(doc, fitTextWidth(doc, cells[c], width), x, base);
+      // Only the bank's name may be cut; the number, dates and cheque number are kept whole.
+      if (c === bankCell) writeText(doc, fitTextWidth(doc, cells[c], width), x, base);
+      else writeWhole(doc, cells[c], x, base, width, 'left', x - (c ? layout.lines[c - 1] : 10) - CELL_PAD);
     });
     const payee = fitTextWidth(doc, String(row.payee ?? ''), layout.payeeWidth);
     if (row.isCancelled) {
@@ -171,7 +176,7 @@ export async function buildTransactionReportPdf(
     } else {
       writeText(doc, payee, layout.payeeX, base);
     }
-    doc.text(pdfMoney(amountOf(row)), 197, base, { align: 'right' });
+    writeWhole(doc, pdfMoney(amountOf(row)), 197, base, 197 - layout.lines[layout.lines.length - 1] - 1, 'right', 200 - 197 - CELL_PAD);
     y += h;
   });
 
@@ -243,11 +248,12 @@ export async function buildPayeesSummaryPdf(cards: readonly PayeeCardLike[], log
     }
     doc.rect(10, y, 190, 8);
     const base = y + 5.2;
-    doc.text(String(i + 1), 14, base);
+    writeWhole(doc, String(i + 1), 14, base, 24 - 14 - 1, 'left', 14 - 10 - CELL_PAD);
     writeText(doc, fitTextWidth(doc, card.name, 69), 24, base);
-    doc.text(`${card.activeCount} Issued`, 95, base);
-    writeText(doc, bankList(card), 130, base);
-    doc.text(pdfMoney(card.totalAmount), 195, base, { align: 'right' });
+    writeWhole(doc, `${card.activeCount} Issued`, 95, base, 130 - 95 - 1);
+    const banks = bankList(card);
+    writeText(doc, banks, 130, base);
+    writeWhole(doc, pdfMoney(card.totalAmount), 195, base, 195 - (130 + textWidth(doc, banks) + 2), 'right', 200 - 195 - CELL_PAD);
     y += 8;
   });
   return doc;

@@ -173,3 +173,25 @@ export function fitTextWidth(doc: jsPDF, text: unknown, maxWidth: number): strin
   }
   return cut(lo);
 }
+
+// Row numbers, dates and amounts are never cut: one that does not fit `maxWidth` mm is set
+// smaller, down to 6 pt; one still too wide then starts earlier, into up to `slack` mm of its
+// cell before x (after x when right-aligned), and past that it runs over rather than lose a digit.
+export const MIN_CELL_SIZE = 6;
+
+export function writeWhole(doc: jsPDF, text: string, x: number, y: number, maxWidth: number, align: 'left' | 'right' = 'left', slack = 0) {
+  const width = textWidth(doc, text);
+  if (width <= maxWidth) {
+    writeText(doc, text, x, y, align);
+    return;
+  }
+  const size = doc.getFontSize();
+  const smaller = Math.max(MIN_CELL_SIZE, (size * maxWidth) / width);
+  const over = Math.min(slack, Math.max(0, (width * smaller) / size - maxWidth));
+  doc.setFontSize(smaller);
+  try {
+    writeText(doc, text, align === 'left' ? x - over : x + over, y, align);
+  } finally {
+    doc.setFontSize(size);
+  }
+}
