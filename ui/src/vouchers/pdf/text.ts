@@ -157,21 +157,26 @@ export function writeText(doc: jsPDF, text: string, x: number, y: number, align:
   }
 }
 
-// The longest start of `text` that fits in `maxWidth` mm with "..." after it; a start never
-// ends inside a letter that shaping builds from several characters.
-export function fitTextWidth(doc: jsPDF, text: unknown, maxWidth: number): string {
-  const s = typeof text === 'string' ? text : text == null ? '' : String(text);
-  if (textWidth(doc, s) <= maxWidth) return s;
+// The longest start of `s` that fits in `maxWidth` mm with "..." after it, by `measure`; a start
+// never ends inside a letter that shaping builds from several characters.
+export function fitWith(measure: (text: string) => number, s: string, maxWidth: number): string {
+  if (measure(s) <= maxWidth) return s;
   const points = cutPoints(s);
   const cut = (n: number) => `${s.slice(0, points[n]).trimEnd()}...`;
   let lo = 0;
   let hi = points.length - 1;
   while (lo < hi) {
     const mid = Math.ceil((lo + hi) / 2);
-    if (textWidth(doc, cut(mid)) <= maxWidth) lo = mid;
+    if (measure(cut(mid)) <= maxWidth) lo = mid;
     else hi = mid - 1;
   }
   return cut(lo);
+}
+
+// The longest start of `text` that fits in `maxWidth` mm with "..." after it.
+export function fitTextWidth(doc: jsPDF, text: unknown, maxWidth: number): string {
+  const s = typeof text === 'string' ? text : text == null ? '' : String(text);
+  return fitWith((t) => textWidth(doc, t), s, maxWidth);
 }
 
 // Row numbers, dates and amounts are never cut: one that does not fit `maxWidth` mm is set
@@ -179,18 +184,24 @@ export function fitTextWidth(doc: jsPDF, text: unknown, maxWidth: number): strin
 // cell before x (after x when right-aligned), and past that it runs over rather than lose a digit.
 export const MIN_CELL_SIZE = 6;
 
+// The size and the shift towards the cell's start (mm) at which a text `width` mm wide at
+// `size` is set to keep it whole in `maxWidth` mm with `slack` mm to spare.
+export function wholeFit(width: number, maxWidth: number, size: number, slack: number): { size: number; shift: number } {
+  if (width <= maxWidth) return { size, shift: 0 };
+  const smaller = Math.max(MIN_CELL_SIZE, (size * maxWidth) / width);
+  return { size: smaller, shift: Math.min(slack, Math.max(0, (width * smaller) / size - maxWidth)) };
+}
+
 export function writeWhole(doc: jsPDF, text: string, x: number, y: number, maxWidth: number, align: 'left' | 'right' = 'left', slack = 0) {
-  const width = textWidth(doc, text);
-  if (width <= maxWidth) {
+  const size = doc.getFontSize();
+  const fit = wholeFit(textWidth(doc, text), maxWidth, size, slack);
+  if (fit.size === size) {
     writeText(doc, text, x, y, align);
     return;
   }
-  const size = doc.getFontSize();
-  const smaller = Math.max(MIN_CELL_SIZE, (size * maxWidth) / width);
-  const over = Math.min(slack, Math.max(0, (width * smaller) / size - maxWidth));
-  doc.setFontSize(smaller);
+  doc.setFontSize(fit.size);
   try {
-    writeText(doc, text, align === 'left' ? x - over : x + over, y, align);
+    writeText(doc, text, align === 'left' ? x - fit.shift : x + fit.shift, y, align);
   } finally {
     doc.setFontSize(size);
   }
