@@ -4,10 +4,11 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { localDateString, type BankChequeNumbers } from '../app/chequeForm';
 import { normalizeBackupBankNames } from '../cheque/banks';
 import type { TFunction } from '../i18n';
-import { ForgotPinLink, isPinError, pinErrorMessage, useMasterPin } from '../pin';
-import { errorText, layoutBaseCalibration, type PrinterSetup } from '../printer';
+import { ForgotPinLink, isPinError, useMasterPin } from '../pin';
+import { layoutBaseCalibration, type PrinterSetup } from '../printer';
 import { isPlainObject } from '../printer/types';
 import CustomDatePicker from '../shell/CustomDatePicker';
+import { errorTextOf, errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { dialog, fs } from '../shell/native';
 import {
@@ -30,8 +31,6 @@ import { layoutFor, type SettingsEditor } from './useSettingsEditor';
 
 const DEFAULT_BACKUP_PATH = 'Documents\\Vesk\\Backups\\vesk_backup.json';
 const PIN_FIELD_MAX = 10;
-
-const messageOf = (e: unknown) => errorText(e);
 
 /** What is wrong with a purge range before the PIN is asked for: [title key, message key], or null. */
 export function purgeDateProblem(from: string, to: string): [string, string] | null {
@@ -139,7 +138,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       showPopup({ type: 'info', title: t('dbBackupRestoreTitle'), message: t('dbBackupSuccessMsg'), filePath: written });
     } catch (e) {
       console.error('Backup error:', e);
-      errorPopup(messageOf(e));
+      errorPopup(errorWords(e, t));
     }
   };
 
@@ -163,14 +162,14 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       showPopup({ type: 'info', title: t('templatesBackupTitle'), message: t('templatesBackupSuccessMsg'), filePath: written });
     } catch (e) {
       console.error('Backup error:', e);
-      errorPopup(messageOf(e) || 'Failed to save backup file.');
+      errorPopup(errorWords(e, t) || 'Failed to save backup file.');
     }
   };
 
   // A PIN refusal keeps (or opens) the PIN prompt with its message; true when it was one.
   const pinRefused = (e: unknown, ask: PinAsk): boolean => {
     if (!isPinError(e)) return false;
-    const message = ask.kind === 'restore' && errorText(e).includes('ERR_PIN_REQUIRED') ? t('enterMasterPinRestoreError') : (pinErrorMessage(e, t) ?? messageOf(e));
+    const message = ask.kind === 'restore' && errorTextOf(e).includes('ERR_PIN_REQUIRED') ? t('enterMasterPinRestoreError') : errorWords(e, t);
     if (pinAskRef.current) setPinError(message);
     else openPinAsk(ask, message);
     return true;
@@ -186,11 +185,11 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       console.error('Restore error:', e);
       if (e instanceof ChequeNumbersNotStoredError) {
         await afterDatabaseRestore(e.result, file);
-        errorPopup(t('restoreChequeNosFailedMsg', { reason: messageOf(e.reason) }));
+        errorPopup(t('restoreChequeNosFailedMsg', { reason: errorWords(e.reason, t) }));
         return;
       }
-      const message = messageOf(e);
-      errorPopup(message.includes('ERR_PRE_RESTORE_BACKUP') ? t('preRestoreBackupError') : t('restoreNothingChangedMsg', { reason: message }));
+      const words = errorWords(e, t);
+      errorPopup(errorTextOf(e).includes('ERR_PRE_RESTORE_BACKUP') ? words : t('restoreNothingChangedMsg', { reason: words }));
       return;
     }
     closePinAsk();
@@ -256,14 +255,14 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       showPopup({ type: 'info', title: t('templatesRestoreTitle'), message: lines.join('\n') });
     } catch (e) {
       console.error('Restore error:', e);
-      errorPopup(e instanceof DamagedBackupError ? t('restoreDamagedMsg') : messageOf(e) || 'Failed to restore backup file.');
+      errorPopup(e instanceof DamagedBackupError ? t('restoreDamagedMsg') : errorWords(e, t) || 'Failed to restore backup file.');
     }
   };
 
   const chooseBackup = async (kind: Exclude<BackupType, 'unknown'>) => {
     const chosen = await dialog.open({ defaultPath: folder ?? undefined, filters: BACKUP_FILTER }).catch((e: unknown) => {
       console.error('Backup file read error:', e);
-      errorPopup(messageOf(e));
+      errorPopup(errorWords(e, t));
       return null;
     });
     if (!chosen) return;
@@ -272,7 +271,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       text = await fs.readTextFile(chosen);
     } catch (e) {
       console.error('Backup file read error:', e);
-      errorPopup(messageOf(e));
+      errorPopup(errorWords(e, t));
       return;
     }
     const wrong = (message: string) => showPopup({ type: 'error', title: t('restoreWrongFileTitle'), message });
@@ -328,7 +327,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       if (pinRefused(e, { kind: 'purge' })) return;
       console.error('Purge error:', e);
       closePinAsk();
-      errorPopup(messageOf(e));
+      errorPopup(errorWords(e, t));
       return;
     }
     closePinAsk();
