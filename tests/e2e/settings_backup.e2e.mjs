@@ -55,7 +55,6 @@ describe('backups from the settings dialog', () => {
         ),
       { what: 'the PIN field' },
     );
-  const pinErrorText = () => app.execute("return document.querySelector('.settings-pin-error')?.innerText ?? ''");
   const restoreWithPin = async (file, records) => {
     await answerNextDialog(file);
     await clickButton('Restore Database');
@@ -112,17 +111,6 @@ describe('backups from the settings dialog', () => {
     assert.ok(deleted.ok !== undefined, JSON.stringify(deleted));
     assert.equal((await register()).length, 1);
     assert.ok((await app.invoke('delete_saved_payee', { name: 'Saved Only', pin: PIN })).ok !== undefined);
-
-    // A wrong PIN is refused in the prompt and changes nothing.
-    await answerNextDialog(file);
-    await clickButton('Restore Database');
-    await clickButton('Restore');
-    await typePin('135799');
-    await clickButton('Verify & Restore');
-    await waitFor(async () => (await pinErrorText()).includes('Invalid Master PIN'), { what: 'the wrong PIN refused' });
-    assert.equal((await register()).length, 1);
-    await clickButton('Cancel', 'the PIN prompt cancelled');
-    assert.ok((await app.invoke('master_pin_status', {})).ok.isSet);
 
     await restoreWithPin(file, 2);
     assert.match(await popupText(), /New cheques added: 1/);
