@@ -29,7 +29,56 @@ bool is_within(const fs::path& path, const fs::path& root) {
   return true;
 }
 
+// One round of %XX decoding; anything that is not a valid escape stays as it is.
+std::string percent_decoded(std::string_view text) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string ascii_lowered(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 }  // namespace
+
+bool mail_address_attaches(std::string_view url) {
+  // Decoded until nothing changes: a mail program may decode once more than we would.
+  std::string text = ascii_lowered(std::string(url));
+  for (;;) {
+    std::string next = ascii_lowered(percent_decoded(text));
+    if (next == text) break;
+    text = std::move(next);
+  }
+  if (text.rfind("mailto:", 0) != 0) return false;
+  const auto query = text.find('?');
+  if (query == std::string::npos) return false;
+  std::size_t at = query + 1;
+  while (at <= text.size()) {
+    const std::size_t end = std::min(text.find_first_of("&;", at), text.size());
+    std::string_view field(text.data() + at, end - at);
+    const std::string_view name = field.substr(0, field.find('='));
+    // "attach", "attachment", "attachments" and the like all name a file to send.
+    if (name.find("attach") != std::string_view::npos) return true;
+    at = end + 1;
+  }
+  return false;
+}
 
 Result<void> check_grant(const AccessControlTables& tables, const std::string& command, const std::string& window,
                          bool own_page) {
@@ -66,7 +115,7 @@ Result<void> check_url(const GlobalScopes& scopes, const std::string& url) {
   auto any = [&](const std::vector<std::string>& list) {
     return std::any_of(list.begin(), list.end(), [&](const auto& g) { return glob_match(g, url); });
   };
-  if (any(scopes.opener_deny) || !any(scopes.opener_allow))
+  if (any(scopes.opener_deny) || !any(scopes.opener_allow) || mail_address_attaches(url))
     return make_error("Opening the address " + url + " is not allowed");
   return {};
 }

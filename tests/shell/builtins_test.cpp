@@ -200,7 +200,6 @@ TEST_F(BuiltinsTest, OpenerNotificationClipboardAndPaths) {
   EXPECT_TRUE(call("plugin:opener|open_url", {{"url", "https://vesk.lk/terms/"}}));
   EXPECT_EQ(call("plugin:opener|open_url", {{"url", "file:///etc/passwd"}}).error(),
             "Opening the address file:///etc/passwd is not allowed");
-  EXPECT_TRUE(call("plugin:opener|reveal_item_in_dir", {{"path", "/home/clerk/Documents/report.pdf"}}));
   EXPECT_EQ(call("plugin:notification|is_permission_granted").value(), true);
   EXPECT_TRUE(call("plugin:notification|notify", {{"title", "Cheques due"}, {"body", "2 cheques"}}));
   EXPECT_TRUE(call("plugin:clipboard|write_text", {{"text", "ABCD-1234"}}));
@@ -208,8 +207,35 @@ TEST_F(BuiltinsTest, OpenerNotificationClipboardAndPaths) {
             "/home/clerk/Documents/a.pdf");
   EXPECT_EQ(call("plugin:path|document_dir").value(), "/home/clerk/Documents");
   EXPECT_EQ(services.calls,
-            (std::vector<std::string>{"open_url:https://vesk.lk/terms/", "reveal:/home/clerk/Documents/report.pdf",
-                                      "notify:Cheques due|2 cheques", "clipboard:ABCD-1234"}));
+            (std::vector<std::string>{"open_url:https://vesk.lk/terms/", "notify:Cheques due|2 cheques",
+                                      "clipboard:ABCD-1234"}));
+}
+
+TEST_F(BuiltinsTest, OnlyAChosenFileIsShownInItsFolder) {
+  fs::create_directories(root / "docs");
+  const fs::path report = root / "docs" / "report.pdf";
+  const fs::path script = root / "docs" / "evil.sh";
+  std::ofstream(report) << "%PDF-1.4";
+  std::ofstream(script) << "#!/bin/sh";
+  ASSERT_EQ(chosen_by_save(report), report.string());
+  services.calls.clear();
+  EXPECT_TRUE(call("plugin:opener|reveal_item_in_dir", {{"path", report.string()}}));
+  for (const std::string& path : {script.string(), script.string() + "/", report.string() + "/", report.string() + "/.",
+                                  (root / "docs").string(), std::string("docs/report.pdf"),
+                                  (local / "com.vesk.cheques" / "EBWebView").string()}) {
+    auto r = call("plugin:opener|reveal_item_in_dir", {{"path", path}});
+    ASSERT_FALSE(r) << path;
+    EXPECT_EQ(r.error().rfind("forbidden path: " + path, 0), 0u) << r.error();
+  }
+  EXPECT_EQ(services.calls, std::vector<std::string>{"reveal:" + report.string()});
+}
+
+TEST(ContainingFolder, ATrailingSeparatorNeverMakesAFileItsOwnFolder) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"/a/b/evil.sh", "/a/b"}, {"/a/b/evil.sh/", "/a/b"}, {"/a/b/evil.sh//", "/a/b"}, {"/a/b/evil.sh/.", "/a/b"},
+      {"/a/b/c/../evil.sh/", "/a/b"}, {"/evil.sh/", "/"}, {"/", "/"},
+  };
+  for (const auto& [path, folder] : rows) EXPECT_EQ(containing_folder(path), fs::path(folder)) << path;
 }
 
 TEST_F(BuiltinsTest, UpdateDownloadReportsProgressAndNeverAFakeInstall) {

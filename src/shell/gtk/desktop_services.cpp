@@ -206,7 +206,7 @@ Result<void> DesktopServices::reveal_item(const fs::path& path) {
     GErrorPtr owned(err);
     err = nullptr;
   }
-  GCharPtr folder(g_filename_to_uri(path.parent_path().c_str(), nullptr, nullptr));
+  GCharPtr folder(g_filename_to_uri(containing_folder(path).c_str(), nullptr, nullptr));
   if (folder && g_app_info_launch_default_for_uri(folder.get(), nullptr, &err)) return {};
   GErrorPtr owned(err);
   return make_error("Failed to show " + path.string() + ": " + error_text(err, "no file manager"));
