@@ -286,6 +286,8 @@ void Builtins::updater_command(const std::string& command, Reply reply) {
     const bool install = command == "download_and_install";
     auto progress = progress_events();
     services_.run_in_background([services, updater, post_result, progress, install] {
+      if (install)
+        if (auto ok = updater->installable(); !ok) return post_result(make_error(ok.error()));
       auto done = updater->download(progress.get());
       if (done) services->post_to_main([services] { services->emit(kUpdaterProgressEvent, {{"event", "Finished"}}); });
       if (done && install) done = updater->install();

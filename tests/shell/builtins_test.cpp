@@ -238,7 +238,7 @@ TEST(ContainingFolder, ATrailingSeparatorNeverMakesAFileItsOwnFolder) {
   for (const auto& [path, folder] : rows) EXPECT_EQ(containing_folder(path), fs::path(folder)) << path;
 }
 
-TEST_F(BuiltinsTest, UpdateDownloadReportsProgressAndNeverAFakeInstall) {
+TEST_F(BuiltinsTest, AnUpdateThisSystemCannotInstallIsNeverDownloaded) {
   const std::string package = "https://127.0.0.1:8443/vesk_2.2.0.msi";
   std::ifstream sig(std::string(VESK_SOURCE_DIR) + "/tests/shell/fixtures/updater/package.bin.minisig");
   std::ifstream pkg(std::string(VESK_SOURCE_DIR) + "/tests/shell/fixtures/updater/package.bin", std::ios::binary);
@@ -254,12 +254,22 @@ TEST_F(BuiltinsTest, UpdateDownloadReportsProgressAndNeverAFakeInstall) {
 
   auto done = call("plugin:updater|download_and_install");
   ASSERT_FALSE(done);
-  EXPECT_NE(done.error().find("not possible on this system"), std::string::npos);
+  EXPECT_EQ(done.error(), kUpdateNotInstallable);
+  EXPECT_TRUE(services.events.empty());
+  EXPECT_EQ(fetcher.requests, std::vector<std::string>{"https://127.0.0.1:8443/latest.json"});
+
+  // A download alone still fetches the package with its progress and checks its signature.
+  ASSERT_TRUE(call("plugin:updater|download"));
   ASSERT_EQ(services.events.size(), 3u);
   for (const auto& e : services.events) EXPECT_EQ(e.first, "updater://progress");
   EXPECT_EQ(services.events[0].second, (Json{{"event", "Started"}, {"data", {{"contentLength", pkg_text.size()}}}}));
   EXPECT_EQ(services.events[1].second, (Json{{"event", "Progress"}, {"data", {{"chunkLength", pkg_text.size()}}}}));
   EXPECT_EQ(services.events[2].second, (Json{{"event", "Finished"}}));
+  EXPECT_EQ(call("plugin:updater|install").error(), kUpdateNotInstallable);
+  fetcher.answer(package, pkg_text + "tampered");
+  auto tampered = call("plugin:updater|download");
+  ASSERT_FALSE(tampered);
+  EXPECT_NE(tampered.error().find("signature"), std::string::npos) << tampered.error();
 }
 
 }  // namespace
