@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/codec.h"
+#include "common/text.h"
+
 namespace vesk {
 
 namespace fs = std::filesystem;
@@ -31,16 +34,11 @@ bool is_within(const fs::path& path, const fs::path& root) {
 
 // One round of %XX decoding; anything that is not a valid escape stays as it is.
 std::string percent_decoded(std::string_view text) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+    auto byte = text[i] == '%' && i + 2 < text.size() ? hex_decode(text.substr(i + 1, 2)) : std::nullopt;
+    if (byte) {
+      out += *byte;
       i += 2;
     } else {
       out += text[i];
@@ -49,19 +47,13 @@ std::string percent_decoded(std::string_view text) {
   return out;
 }
 
-std::string ascii_lowered(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 }  // namespace
 
 bool mail_address_attaches(std::string_view url) {
   // Decoded until nothing changes: a mail program may decode once more than we would.
-  std::string text = ascii_lowered(std::string(url));
+  std::string text = ascii_lower(url);
   for (;;) {
-    std::string next = ascii_lowered(percent_decoded(text));
+    std::string next = ascii_lower(percent_decoded(text));
     if (next == text) break;
     text = std::move(next);
   }
