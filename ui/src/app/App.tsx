@@ -12,10 +12,11 @@ import BankUpdateDialog from '../remote/BankUpdateDialog';
 import { useBankUpdateOffer } from '../remote/useBankUpdateOffer';
 import CustomPopup from '../shell/CustomPopup';
 import ErrorBoundary from '../shell/ErrorBoundary';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { afterPaint, perfMark, perfMarkAfterPaint } from '../shell/perf';
 import ShortcutsModal from '../shell/ShortcutsModal';
-import { chequeFormDefaults, errorText, isRecordableChequeNo, payeeNames, payeeSuggestions, previewForm, type ChequeForm, type ChequeRow } from './chequeForm';
+import { chequeFormDefaults, isRecordableChequeNo, payeeNames, payeeSuggestions, previewForm, type ChequeForm, type ChequeRow } from './chequeForm';
 import ChequeFormPanel, { wordsForAmount } from './ChequeFormPanel';
 import { DiagnosticsModal, preloadDialogsWhenIdle, ReportsModal, SettingsModal, UserGuideModal } from './dialogs';
 import Footer from './Footer';
@@ -126,7 +127,7 @@ export default function App() {
       await printer.addProfile(profile);
       setWizardOpen(false);
     } catch (e) {
-      showPopup({ type: 'error', title: t('saveErrorTitle'), message: errorText(e) });
+      showPopup({ type: 'error', title: t('saveErrorTitle'), message: errorWords(e, t) });
     }
   };
 

@@ -2,6 +2,7 @@
 import type { ChequeRow } from '../app/chequeForm';
 import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
+import { errorWords } from '../shell/errorWords';
 import { dialog, fs } from '../shell/native';
 import { pdfBytes, printPdfInFrame, type PdfDoc } from './pdf/document';
 import { buildPayeesSummaryPdf, buildTransactionReportPdf, HISTORY_LAYOUT, loadLogo, REGISTER_LAYOUT, type PayeeCardLike, type ReportRange } from './pdf/reportPdf';
@@ -44,7 +45,7 @@ export async function saveHistoryPdf(h: HistoryReport, nowMs = Date.now()): Prom
     h.showPopup({ type: 'info', title: h.t('pdfSuccessTitle'), message: h.t('pdfReportSavedMsg') });
   } catch (e) {
     console.error('PDF Save Error:', e);
-    h.showPopup({ type: 'error', title: h.t('pdfSaveFailedTitle'), message: errorMessage(e) || h.t('pdfSaveFailedMsg') });
+    h.showPopup({ type: 'error', title: h.t('pdfSaveFailedTitle'), message: errorWords(errorMessage(e), h.t) || h.t('pdfSaveFailedMsg') });
   }
 }
 
