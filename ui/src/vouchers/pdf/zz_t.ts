@@ -1,0 +1,10 @@
+import { jsPDF } from 'jspdf';
+const doc = new jsPDF({ orientation: 'portrait', unit: 'mm', format: 'a4', compress: false });
+doc.setFont('helvetica','normal'); doc.setFontSize(8); doc.setTextColor(220,38,38);
+doc.text('Hello (x)', 20, 30);
+doc.text('1,000.00', 197, 30, {align:'right'});
+doc.setFont('helvetica','bold');
+doc.text('Bold', 20, 40);
+doc.rect(10, 50, 190, 7); doc.line(20,50,20,57);
+console.log(doc.output().split('stream')[1]);
+console.log(Object.keys(doc.internal).join(' '));
