@@ -31,6 +31,23 @@ CommandResult run_command(const CommandEntry& entry, const Json& args) {
   }
 }
 
+// Arguments sent as text: read, then moved into the command's own arguments.
+CommandResult run_command_text(const CommandEntry& entry, const std::string& text, ArgsParser parse) {
+  try {
+    Json args = parse(text);
+    if (args.is_discarded()) return make_error("Invalid message to the program: the arguments are not JSON");
+    if (args.is_null()) args = Json::object();
+    if (!args.is_object()) return make_error("Invalid message to the program: the arguments are not an object");
+    auto read = CommandArgs::read(entry.name, entry.args, std::move(args));
+    if (!read) return make_error(read.error());
+    return entry.body(read.value());
+  } catch (const std::exception& e) {
+    return make_error(std::string("Command ") + std::string(entry.name) + " failed: " + e.what());
+  } catch (...) {
+    return make_error(std::string("Command ") + std::string(entry.name) + " failed");
+  }
+}
+
 MainPoster current_poster() {
   std::lock_guard<std::mutex> g(g_poster_mutex);
   return g_poster;
@@ -99,6 +116,21 @@ bool invoke_handler(const std::string& command, const Json& args, Reply reply) {
   }
   TaskPool::shared().spawn(
       [entry, args, reply = std::move(reply)]() mutable { post_reply(std::move(reply), run_command(*entry, args)); });
+  return true;
+}
+
+bool invoke_handler_text(const std::string& command, std::string args_text, ArgsParser parse, Reply reply) {
+  const CommandEntry* entry = find_command(command);
+  if (entry == nullptr) return false;
+  if (entry->runs == Runs::Inline) {
+    reply(run_command_text(*entry, args_text, parse));
+    return true;
+  }
+  TaskPool::shared().spawn([entry, text = std::move(args_text), parse, reply = std::move(reply)]() mutable {
+    CommandResult result = run_command_text(*entry, text, parse);
+    std::string().swap(text);  // freed here, not on the main thread
+    post_reply(std::move(reply), std::move(result));
+  });
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "bridge_script.h"
+#include "common/json_read.h"
 
 namespace vesk {
 
@@ -46,6 +47,22 @@ Result<BridgeMessage> read_bridge_message(const nlohmann::json& message, std::st
     out.args = *a;
   }
   return out;
+}
+
+namespace {
+
+template <class J>
+J parse_mended(std::string_view text) {
+  const std::string mended = mend_json_text(text);
+  auto parsed = parse_json_bounded<J>(mended);
+  return parsed ? std::move(*parsed) : J(J::value_t::discarded);
+}
+
+}  // namespace
+
+nlohmann::json parse_page_json(std::string_view text) { return parse_mended<nlohmann::json>(text); }
+nlohmann::ordered_json parse_page_json_ordered(std::string_view text) {
+  return parse_mended<nlohmann::ordered_json>(text);
 }
 
 std::string json_text(const nlohmann::json& value) {

@@ -4,6 +4,7 @@ import { issueDateOf, shortHistoryDate as shortDate, type ChequeRow } from '../.
 import { pdfMoney } from '../voucher';
 import { newA4, type PdfDoc } from './document';
 import { prepareScriptFonts } from './scriptFonts';
+import { isPlain, PlainWriter } from './plainText';
 import { fitTextWidth, writeText } from './text';
 
 export const PRODUCT_DISPLAY_NAME = 'Vesk';
@@ -25,6 +26,7 @@ export async function loadLogo(source: string | null | undefined): Promise<Uint8
 
 const RED = [220, 38, 38] as const;
 const TEAL = [15, 118, 110] as const;
+const BLACK = [0, 0, 0] as const;
 
 function head(doc: PdfDoc, logo: Logo, subtitle: string) {
   if (logo) {
@@ -142,35 +144,38 @@ export async function buildTransactionReportPdf(
   for (const x of layout.lines) doc.line(x, y, x, y + 7);
   y = 75;
 
-  doc.setFont('helvetica', 'normal');
+  const w = new PlainWriter(doc);
+  const cellWidths = layout.titles.map(([, x], c) => (layout.lines[c] ?? layout.payeeX) - x - 1);
+  const dateCells = layout.titles.length - 4;
+  const cell = (text: string, x: number, width: number, base: number) => {
+    if (isPlain(text)) w.text(w.fit(text, width), x, base);
+    else writeText(doc, fitTextWidth(doc, text, width), x, base);
+  };
+  doc.setDrawColor(0, 0, 0);
   rows.forEach((row, i) => {
     const h = row.isCancelled ? 10 : 7;
     if (y + h > 270) {
       doc.addPage();
       y = 20;
     }
-    doc.setDrawColor(0, 0, 0);
-    doc.setFontSize(layout.fontSize);
-    doc.rect(10, y, 190, h);
-    for (const x of layout.lines) doc.line(x, y, x, y + h);
-    if (row.isCancelled) doc.setTextColor(...RED);
-    else doc.setTextColor(0, 0, 0);
+    w.use('normal', layout.fontSize, row.isCancelled ? RED : BLACK);
+    w.grid(10, y, 190, h, layout.lines);
     const base = y + h / 2 + 1.3;
-    const cells = [String(rows.length - i), ...layout.dates(row), String(row.bank ?? ''), String(row.chequeNo ?? '')];
-    layout.titles.slice(0, cells.length).forEach(([, x], c) => {
-      const width = (layout.lines[c] ?? layout.payeeX) - x - 1;
-      writeText(doc, fitTextWidth(doc, cells[c], width), x, base);
-    });
-    const payee = fitTextWidth(doc, String(row.payee ?? ''), layout.payeeWidth);
+    const dates = layout.dates(row);
+    const titles = layout.titles;
+    w.text(w.fit(String(rows.length - i), cellWidths[0]), titles[0][1], base);
+    for (let c = 0; c < dateCells; c++) cell(dates[c], titles[c + 1][1], cellWidths[c + 1], base);
+    cell(String(row.bank ?? ''), titles[dateCells + 1][1], cellWidths[dateCells + 1], base);
+    cell(String(row.chequeNo ?? ''), titles[dateCells + 2][1], cellWidths[dateCells + 2], base);
+    const payee = String(row.payee ?? '');
+    const payeeBase = row.isCancelled ? y + 4 : base;
+    cell(payee, layout.payeeX, layout.payeeWidth, payeeBase);
+    w.text(pdfMoney(amountOf(row)), 197, base, 'right');
     if (row.isCancelled) {
-      writeText(doc, payee, layout.payeeX, y + 4);
-      doc.setFontSize(layout.mark.size);
-      doc.text('Cancelled', layout.payeeX, y + layout.mark.dy);
-      doc.setFontSize(layout.fontSize);
-    } else {
-      writeText(doc, payee, layout.payeeX, base);
+      w.use('normal', layout.mark.size, RED);
+      w.text('Cancelled', layout.payeeX, y + layout.mark.dy);
     }
-    doc.text(pdfMoney(amountOf(row)), 197, base, { align: 'right' });
+    w.flush();
     y += h;
   });
 
@@ -234,19 +239,25 @@ export async function buildPayeesSummaryPdf(cards: readonly PayeeCardLike[], log
   doc.text('Total Amount (Rs.)', 195, y + 4.8, { align: 'right' });
   y += 7;
 
-  doc.setFont('helvetica', 'normal');
+  const w = new PlainWriter(doc);
+  w.use('normal', 8.5);
+  const plainOr = (text: string, width: number | null, x: number, base: number) => {
+    if (isPlain(text)) w.text(width === null ? text : w.fit(text, width), x, base);
+    else writeText(doc, width === null ? text : fitTextWidth(doc, text, width), x, base);
+  };
   cards.forEach((card, i) => {
     if (y + 9 > 270) {
       doc.addPage();
       y = 20;
     }
-    doc.rect(10, y, 190, 8);
+    w.grid(10, y, 190, 8, []);
     const base = y + 5.2;
-    doc.text(String(i + 1), 14, base);
-    writeText(doc, fitTextWidth(doc, card.name, 69), 24, base);
-    doc.text(`${card.activeCount} Issued`, 95, base);
-    writeText(doc, bankList(card), 130, base);
-    doc.text(pdfMoney(card.totalAmount), 195, base, { align: 'right' });
+    w.text(String(i + 1), 14, base);
+    plainOr(String(card.name ?? ''), 69, 24, base);
+    w.text(`${card.activeCount} Issued`, 95, base);
+    plainOr(bankList(card), null, 130, base);
+    w.text(pdfMoney(card.totalAmount), 195, base, 'right');
+    w.flush();
     y += 8;
   });
   return doc;

@@ -56,18 +56,23 @@ export function writeText(doc: jsPDF, text: string, x: number, y: number, align:
   }
 }
 
-// The longest start of `text` that fits in `maxWidth` mm with "..." after it.
-export function fitTextWidth(doc: jsPDF, text: unknown, maxWidth: number): string {
-  const s = typeof text === 'string' ? text : text == null ? '' : String(text);
-  if (textWidth(doc, s) <= maxWidth) return s;
+// The longest start of `s` that fits in `maxWidth` mm with "..." after it, by `measure`.
+export function fitWith(measure: (text: string) => number, s: string, maxWidth: number): string {
+  if (measure(s) <= maxWidth) return s;
   const chars = [...s];
   const cut = (n: number) => `${chars.slice(0, n).join('').trimEnd()}...`;
   let lo = 0;
   let hi = chars.length;
   while (lo < hi) {
     const mid = Math.ceil((lo + hi) / 2);
-    if (textWidth(doc, cut(mid)) <= maxWidth) lo = mid;
+    if (measure(cut(mid)) <= maxWidth) lo = mid;
     else hi = mid - 1;
   }
   return cut(lo);
+}
+
+// The longest start of `text` that fits in `maxWidth` mm with "..." after it.
+export function fitTextWidth(doc: jsPDF, text: unknown, maxWidth: number): string {
+  const s = typeof text === 'string' ? text : text == null ? '' : String(text);
+  return fitWith((t) => textWidth(doc, t), s, maxWidth);
 }

@@ -1,6 +1,5 @@
 // The payment voucher: one A4 page (more when its lines do not fit), with the company's head,
 // the cheque's details, the lines and total, and three signature lines.
-import { invoke } from '../../shell/invoke';
 import { lineAmount, pdfMoney, type VoucherData } from '../voucher';
 import { newA4, type PdfDoc } from './document';
 import { prepareScriptFonts } from './scriptFonts';
@@ -12,12 +11,6 @@ export interface VoucherBranding {
   companyEmail?: string;
   companyContact?: string;
   voucherLogo?: { file?: string | null } | null;
-}
-
-export async function readBranding(): Promise<VoucherBranding> {
-  const text = await invoke('get_app_setting', { key: 'branding_settings', defaultVal: '{}' });
-  const parsed: unknown = JSON.parse(text || '{}');
-  return parsed && typeof parsed === 'object' && !Array.isArray(parsed) ? (parsed as VoucherBranding) : {};
 }
 
 const LINE_H = 7;
