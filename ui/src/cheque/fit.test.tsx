@@ -101,7 +101,6 @@ describe('a payee moved towards the amount in words', () => {
     ['the figures', { numLeft: 20, numTop: 21 }, {}, 'figures'],
     ['the date', { dateLeft: 20, dateTop: 22 }, {}, 'date'],
     ['the A/C payee stamp', { acLeft: 30, acTop: 21 }, { accountPayee: true }, 'acPayee'],
-    ['the words line starting before the payee', { line1Left: 10, line1Top: 22 }, {}, 'words'],
   ])('names %s when the payee runs into it', (_what, moved, extra, item) => {
     const fit = fitPayee(form('Nimal Perera', extra), { ...hnb, ...moved });
     expect(fit).toEqual({ sizePt: 8, fits: false, runsInto: item });

@@ -77,7 +77,7 @@ export function setTextExtentMeasurer(next: TextExtentMeasurer | null): void {
 const fontAt = (sizePt: number, layout: BankLayout) => `400 ${sizePt}pt ${chequeFontStack(layout.chequeFont)}`;
 
 /** Top and bottom in mm of a text's glyphs, for a text element at `top` with that line height. */
-export function glyphBandMm(text: string, sizePt: number, layout: BankLayout, top: number, lineHeight: number): { top: number; bottom: number } {
+function glyphBandMm(text: string, sizePt: number, layout: BankLayout, top: number, lineHeight: number): { top: number; bottom: number } {
   const e = extentMeasurer(text, fontAt(sizePt, layout));
   const linePx = (sizePt / 0.75) * lineHeight;
   const baseline = top + ((linePx - e.fontAscent - e.fontDescent) / 2 + e.fontAscent) * MM_PER_PX;
@@ -123,71 +123,44 @@ export const leafItemKeys: Record<BlockingItem, string> = {
 interface Box {
   item: LeafItem;
   left: number;
-  right: number;
   top: number;
   bottom: number;
   // Texts count with their glyphs; the marks (cut, stamp, notes) with the area they cover.
   text: boolean;
 }
 
-const BEARER_CUT = 'x'.repeat(46);
 const BEARER_CUT_HEIGHT_MM = 11 * MM_PER_PX;
 // 11 px text, 2 px padding above and below, 1.5 px rules.
 const AC_STAMP_HEIGHT_MM = (11 + 4 + 3) * MM_PER_PX;
 const NOTE_LINE_HEIGHT_MM = 12 * MM_PER_PX;
-const PX_AS_PT = 0.75;
 
 // Everything the leaf prints that a payee could run into (the crossing and the pictures are
 // drawn over the texts on purpose and do not count).
 function itemsOnLeaf(form: FitForm, layout: BankLayout, baseSize: number): Box[] {
   const mm = layoutNumber;
   const boxes: Box[] = [];
-  const textBox = (item: LeafItem, text: string, sizePt: number, left: number, top: number, lineHeight: number, spacingPx: number): Box => ({
+  const textBox = (item: LeafItem, text: string, sizePt: number, left: number, top: number, lineHeight: number): Box => ({
     item,
     left,
-    right: left + textWidthMm(text, sizePt, layout, spacingPx),
     ...glyphBandMm(text, sizePt, layout, top, lineHeight),
     text: true,
   });
-  const markBox = (item: LeafItem, left: number, top: number, height: number, widthPx: number): Box => ({
-    item,
-    left,
-    right: left + widthPx * MM_PER_PX,
-    top,
-    bottom: top + height,
-    text: false,
-  });
+  const markBox = (item: LeafItem, left: number, top: number, height: number): Box => ({ item, left, top, bottom: top + height, text: false });
   const figures = form.amount ? amountFigures(form.amount) : '';
-  if (figures) boxes.push(textBox('figures', figures, baseSize, mm(layout.numLeft, 120), mm(layout.numTop, 37), 1, FIGURES_LETTER_SPACING_PX));
+  if (figures) boxes.push(textBox('figures', figures, baseSize, mm(layout.numLeft, 120), mm(layout.numTop, 37), 1));
   const digits = dateBoxes(form.date, false).join('');
-  if (digits) {
-    const left = mm(layout.dateLeft, 120);
-    const dateSize = pointSize(layout.dateFontSize);
-    const box = textBox('date', digits, dateSize, left, mm(layout.dateTop, 7), 1, 0);
-    const space = Math.max(0, mm(layout.dateSpace, 6.5));
-    if (space > 0) box.right = left + [...digits].length * space + Math.max(0, mm(layout.dateJump, 0));
-    boxes.push(box);
-  }
-  if (form.cutBearer) {
-    const width = measurer(BEARER_CUT, fontAt(11 * PX_AS_PT, layout)) - 0.5 * BEARER_CUT.length;
-    boxes.push(markBox('bearerCut', mm(layout.cutLeft, 137), mm(layout.cutTop, 26), BEARER_CUT_HEIGHT_MM, width));
-  }
-  if (form.accountPayee) {
-    const width = measurer('A/C PAYEE ONLY', fontAt(11 * PX_AS_PT, layout)) + 0.5 * 14 + 12;
-    boxes.push(markBox('acPayee', mm(layout.acLeft, 70), mm(layout.acTop, 8), AC_STAMP_HEIGHT_MM, width));
-  }
-  const notes = [form.notNegotiable ? 'NOT NEGOTIABLE' : '', form.validDays ? `VALID ${form.validDays} DAYS ONLY` : ''].filter(Boolean);
-  if (notes.length > 0) {
-    const width = Math.max(...notes.map((n) => measurer(n, fontAt(10 * PX_AS_PT, layout)))) + 16;
-    boxes.push(markBox('notes', mm(layout.combLeft, 60), mm(layout.combTop, 60), notes.length * NOTE_LINE_HEIGHT_MM + 7 * MM_PER_PX, width));
-  }
+  if (digits) boxes.push(textBox('date', digits, pointSize(layout.dateFontSize), mm(layout.dateLeft, 120), mm(layout.dateTop, 7), 1));
+  if (form.cutBearer) boxes.push(markBox('bearerCut', mm(layout.cutLeft, 137), mm(layout.cutTop, 26), BEARER_CUT_HEIGHT_MM));
+  if (form.accountPayee) boxes.push(markBox('acPayee', mm(layout.acLeft, 70), mm(layout.acTop, 8), AC_STAMP_HEIGHT_MM));
+  const notes = (form.notNegotiable ? 1 : 0) + (form.validDays ? 1 : 0);
+  if (notes > 0) boxes.push(markBox('notes', mm(layout.combLeft, 60), mm(layout.combTop, 60), notes * NOTE_LINE_HEIGHT_MM + 7 * MM_PER_PX));
   const text = chequeWordsText(form.words);
   const sizing = wordsSizing(text.length);
   splitWordsIntoLines(text, sizing.budget).forEach((line, i) => {
     if (line === '') return;
     const left = mm(layout[`line${i + 1}Left` as keyof BankLayout], 20);
     const top = mm(layout[`line${i + 1}Top` as keyof BankLayout], [30, 38, 45][i]);
-    boxes.push(textBox('words', line, baseSize - sizing.reduction, left, top, 1.25, 0.2));
+    boxes.push(textBox('words', line, baseSize - sizing.reduction, left, top, 1.25));
   });
   return boxes;
 }
@@ -211,11 +184,8 @@ function roomAt(payee: string, sizePt: number, boxes: readonly Box[], layout: Ba
   let limit: LeafItem | null = null;
   for (const box of boxes) {
     const own = box.text ? glyphs : line;
-    if (!(box.top < own.bottom && box.bottom > own.top)) continue;
-    // An item that starts under the payee's start leaves it no room at all.
-    const end = box.left > left ? box.left - ITEM_GAP_MM : box.right > left ? left : Infinity;
-    if (end < right) {
-      right = end;
+    if (box.top < own.bottom && box.bottom > own.top && box.left > left && box.left - ITEM_GAP_MM < right) {
+      right = box.left - ITEM_GAP_MM;
       limit = box.item;
     }
   }
