@@ -1,5 +1,7 @@
 #include "backup/restore.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -123,20 +125,28 @@ class Merger {
   Result<void> merge(const ChequeBackup& c, RestoreSummary& summary) {
     const IdUse use = c.id ? id_use(*c.id, c) : IdUse::Free;
     if (use == IdUse::SameCheque) {
-      if (auto r = write(update_, {*c.id, c.date, c.payee, c.bank, c.cheque_no, c.amount, c.is_cancelled}); !r) return r;
+      sqlite3_stmt* s = update_.raw();
+      sqlite3_bind_int64(s, 1, *c.id);
+      bind_fields(s, 2, c);
+      sqlite3_bind_int(s, 7, c.is_cancelled ? 1 : 0);
+      if (auto r = write(s); !r) return r;
       ++summary.updated;
       return {};
     }
-    if (!ascii_iequals(c.cheque_no, "n/a") && has_row(duplicate_, {c.bank, c.cheque_no})) {
+    if (!ascii_iequals(c.cheque_no, "n/a") && is_duplicate(c)) {
       ++summary.skipped_duplicates;
       return {};
     }
     const std::string created =
         c.created_at && !trim_unicode(*c.created_at).empty() ? *c.created_at : now_rfc3339();
-    auto r = c.id && use == IdUse::Free
-                 ? write(insert_with_id_, {*c.id, c.date, c.payee, c.bank, c.cheque_no, c.amount, created, c.is_cancelled})
-                 : write(insert_, {c.date, c.payee, c.bank, c.cheque_no, c.amount, created, c.is_cancelled});
-    if (!r) return r;
+    const bool with_id = c.id && use == IdUse::Free;
+    sqlite3_stmt* s = with_id ? insert_with_id_.raw() : insert_.raw();
+    int at = 1;
+    if (with_id) sqlite3_bind_int64(s, at++, *c.id);
+    at = bind_fields(s, at, c);
+    bind_text(s, at++, created);
+    sqlite3_bind_int(s, at, c.is_cancelled ? 1 : 0);
+    if (auto r = write(s); !r) return r;
     ++summary.inserted;
     return {};
   }
@@ -144,30 +154,43 @@ class Merger {
  private:
   explicit Merger(Db& db) : db_(&db) {}
 
-  // A failing query counts as no row.
-  static bool has_row(Statement& stmt, const SqlParams& params) {
-    bool row = false;
-    if (stmt.bind(params)) {
-      auto stepped = stmt.step();
-      row = stepped && stepped.value();
-    }
-    stmt.reset();
+  // The record outlives every step of the statements, so its texts are bound without a copy.
+  static void bind_text(sqlite3_stmt* s, int at, std::string_view text) {
+    sqlite3_bind_text64(s, at, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  }
+  // issue_date, payee, bank, cheque_no, amount from `at`; the next free index.
+  static int bind_fields(sqlite3_stmt* s, int at, const ChequeBackup& c) {
+    for (const std::string* text : {&c.date, &c.payee, &c.bank, &c.cheque_no}) bind_text(s, at++, *text);
+    sqlite3_bind_double(s, at++, c.amount);
+    return at;
+  }
+
+  // A failing query counts as no duplicate.
+  bool is_duplicate(const ChequeBackup& c) {
+    sqlite3_stmt* s = duplicate_.raw();
+    bind_text(s, 1, c.bank);
+    bind_text(s, 2, c.cheque_no);
+    const bool row = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_reset(s);
     return row;
   }
 
+  // A failing query counts as a free id.
   IdUse id_use(std::int64_t id, const ChequeBackup& c) {
+    sqlite3_stmt* s = by_id_.raw();
+    sqlite3_bind_int64(s, 1, id);
+    bind_text(s, 2, c.bank);
+    bind_text(s, 3, c.cheque_no);
     IdUse use = IdUse::Free;
-    if (by_id_.bind({id, c.bank, c.cheque_no})) {
-      auto stepped = by_id_.step();
-      if (stepped && stepped.value()) use = by_id_.column_int64(0) == 1 ? IdUse::SameCheque : IdUse::Taken;
-    }
-    by_id_.reset();
+    if (sqlite3_step(s) == SQLITE_ROW) use = sqlite3_column_int64(s, 0) == 1 ? IdUse::SameCheque : IdUse::Taken;
+    sqlite3_reset(s);
     return use;
   }
 
-  Result<void> write(Statement& stmt, const SqlParams& params) {
-    auto r = execute_prepared(*db_, stmt, params);
-    if (!r) return make_error(r.error());
+  Result<void> write(sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) return make_error(db_error_text(*db_));
     return {};
   }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "commands/command_support.h"
@@ -31,8 +32,10 @@ CommandResult run_command(const CommandEntry& entry, const Json& args) {
   }
 }
 
-// Arguments sent as text: read, then moved into the command's own arguments.
-CommandResult run_command_text(const CommandEntry& entry, const std::string& text, ArgsParser parse) {
+// Arguments sent as text: read, then moved into the command's own arguments, which stay in `kept`
+// so that the caller can answer before it frees them (a large restore's records take a while).
+CommandResult run_command_text(const CommandEntry& entry, const std::string& text, ArgsParser parse,
+                               std::optional<CommandArgs>& kept) {
   try {
     Json args = parse(text);
     if (args.is_discarded()) return make_error("Invalid message to the program: the arguments are not JSON");
@@ -40,7 +43,8 @@ CommandResult run_command_text(const CommandEntry& entry, const std::string& tex
     if (!args.is_object()) return make_error("Invalid message to the program: the arguments are not an object");
     auto read = CommandArgs::read(entry.name, entry.args, std::move(args));
     if (!read) return make_error(read.error());
-    return entry.body(read.value());
+    kept.emplace(std::move(read).value());
+    return entry.body(*kept);
   } catch (const std::exception& e) {
     return make_error(std::string("Command ") + std::string(entry.name) + " failed: " + e.what());
   } catch (...) {
@@ -123,13 +127,15 @@ bool invoke_handler_text(const std::string& command, std::string args_text, Args
   const CommandEntry* entry = find_command(command);
   if (entry == nullptr) return false;
   if (entry->runs == Runs::Inline) {
-    reply(run_command_text(*entry, args_text, parse));
+    std::optional<CommandArgs> kept;
+    reply(run_command_text(*entry, args_text, parse, kept));
     return true;
   }
   TaskPool::shared().spawn([entry, text = std::move(args_text), parse, reply = std::move(reply)]() mutable {
-    CommandResult result = run_command_text(*entry, text, parse);
-    std::string().swap(text);  // freed here, not on the main thread
+    std::optional<CommandArgs> kept;
+    CommandResult result = run_command_text(*entry, text, parse, kept);
     post_reply(std::move(reply), std::move(result));
+    std::string().swap(text);  // freed here after the answer, not on the main thread
   });
   return true;
 }

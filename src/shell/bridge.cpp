@@ -51,11 +51,14 @@ Result<BridgeMessage> read_bridge_message(const nlohmann::json& message, std::st
 
 namespace {
 
+// Mended only when the text does not read as it is: nearly every text needs nothing, and a large
+// one is read once.
 template <class J>
 J parse_mended(std::string_view text) {
-  const std::string mended = mend_json_text(text);
-  auto parsed = parse_json_bounded<J>(mended);
-  return parsed ? std::move(*parsed) : J(J::value_t::discarded);
+  if (!json_depth_within(text)) return J(J::value_t::discarded);
+  J parsed = J::parse(text, nullptr, false);
+  if (!parsed.is_discarded()) return parsed;
+  return J::parse(mend_json_text(text), nullptr, false);
 }
 
 }  // namespace
