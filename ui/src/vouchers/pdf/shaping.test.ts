@@ -205,6 +205,12 @@ describe('width of shaped text', () => {
     expect(cut).toMatch(/\.\.\.$/);
     expect(textWidth(doc, cut)).toBeLessThanOrEqual(textWidth(doc, name) - 1);
     expect(cutPoints(name)).toContain(cut.length - 3);
+    // Measured and fitted anew at another size or face, not taken from the first.
+    doc.setFontSize(5);
+    expect(fitTextWidth(doc, name, textWidth(doc, name))).toBe(name);
+    expect(textWidth(doc, 'ශ්‍රී')).toBeCloseTo(mm(shaper.shape('ශ්‍රී').advance) / 2, 6);
+    doc.setFont('helvetica', 'bold');
+    expect(textWidth(doc, 'Co ශ්‍රී')).toBeGreaterThan((doc.getTextWidth('Co ') + textWidth(doc, 'ශ්‍රී')) * 0.999);
   });
 
   it('reads back as typed from a document', async () => {
