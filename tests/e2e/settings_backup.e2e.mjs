@@ -140,6 +140,27 @@ describe('backups from the settings dialog', () => {
     await clickButton('OK');
   });
 
+  test('a templates restore re-encodes its pictures and keeps the stored one where the backup holds a bomb', async () => {
+    const svg = 'data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciLz4=';
+    assert.deepEqual(await app.invoke('save_app_setting', { key: 'branding_settings', value: JSON.stringify({ seal: { file: svg } }) }), { ok: null });
+    const onePixel = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+    // Only a header, claiming 60000 x 60000 pixels.
+    const ihdr = Buffer.from([0, 0, 0, 13, 0x49, 0x48, 0x44, 0x52, 0, 0, 0xea, 0x60, 0, 0, 0xea, 0x60, 8, 6, 0, 0, 0, 0, 0, 0, 0]);
+    const bomb = `data:image/png;base64,${Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), ihdr]).toString('base64')}`;
+    const file = path.join(backups, 'e2e_pictures.json');
+    await writeFile(file, JSON.stringify({ backupType: 'Vesk Templates Backup', branding: { logo: { file: onePixel }, seal: { file: bomb }, companyName: 'Pictures Co' } }));
+    await answerNextDialog(file);
+    await clickButton('Restore Templates');
+    await clickButton('Restore');
+    await waitPopup('Bank templates restored successfully!');
+    assert.match(await popupText(), /Some pictures in the backup are not readable pictures/);
+    const stored = JSON.parse((await app.invoke('get_app_setting', { key: 'branding_settings', defaultVal: '{}' })).ok);
+    assert.match(stored.logo.file, /^data:image\/png;base64,[A-Za-z0-9+/]+=*$/);
+    assert.equal(stored.seal.file, svg);
+    assert.equal(stored.companyName, 'Pictures Co');
+    await clickButton('OK');
+  });
+
   test('a restored templates file prints with its layout', async () => {
     const file = path.join(backups, 'e2e_templates.json');
     await mkdir(backups, { recursive: true });

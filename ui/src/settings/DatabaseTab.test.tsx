@@ -144,6 +144,16 @@ describe('restoring a file', () => {
     expect(screen.getByText('/b/db.json')).toBeInTheDocument();
   });
 
+  it('Escape closes the PIN prompt, not the dialog, and restores nothing', async () => {
+    const { bridge, willOpen, onClose } = setup({ '/b/db.json': dbFile });
+    await confirmRestore('/b/db.json', willOpen);
+    await screen.findByRole('alertdialog', { name: 'Confirm Database Restore' });
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryByRole('alertdialog', { name: 'Confirm Database Restore' })).toBeNull();
+    expect(onClose).not.toHaveBeenCalled();
+    expect(bridge.callsOf('restore_cheques')).toEqual([]);
+  });
+
   it('asks for no PIN when none is set, and sends none', async () => {
     const { bridge, willOpen } = setup({ '/b/db.json': dbFile }, { master_pin_status: () => ({ ...pinStatus, isSet: false }) });
     await confirmRestore('/b/db.json', willOpen);

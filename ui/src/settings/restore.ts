@@ -4,6 +4,7 @@ import { chequeNumbersFrom, parseJsonObject, type BankChequeNumbers } from '../a
 import { layoutsForProfile, type PrinterSetup } from '../printer';
 import { isPlainObject } from '../printer/types';
 import { invoke, type Commands } from '../shell/invoke';
+import { parseBoundedJson } from '../shell/jsonDepth';
 import { mergeBranding, restoredPictures, type BrandingSettings, type DecodedPicture, type PictureMember } from './branding';
 import { hasOwn, setOwn } from './conversions';
 import { withRecordPayees } from './backupFiles';
@@ -231,7 +232,7 @@ export async function migrateBankNames(): Promise<void> {
 /** The stored cheque numbers for a backup: the stored object, else the dialog's numbers. */
 export async function storedChequeNumbers(fallback: BankChequeNumbers): Promise<Record<string, unknown>> {
   try {
-    const value: unknown = JSON.parse(await readSetting('bank_cheque_numbers', '{}'));
+    const value = parseBoundedJson(await readSetting('bank_cheque_numbers', '{}'));
     return isPlainObject(value) ? value : fallback;
   } catch {
     return fallback;
