@@ -23,6 +23,8 @@ export interface HistorySectionProps {
   onFullReport: () => void;
   onSavePdf: () => void;
   onPrintPdf: () => void;
+  // Which history PDF is being built and saved or printed.
+  pdfBusy?: 'save' | 'print';
 }
 
 const stopEnter = (e: KeyboardEvent) => {
@@ -134,10 +136,10 @@ export default function HistorySection(p: HistorySectionProps) {
         <button type="button" className="ui-btn ui-btn--primary" title="Shortcut: Alt + R" onClick={p.onFullReport}>
           {`${t('btnFullReport')} (Alt+R)`}
         </button>
-        <button type="button" className="ui-btn ui-btn--neutral" onClick={p.onSavePdf} onKeyDown={onEnter(p.onSavePdf)}>
+        <button type="button" className="ui-btn ui-btn--neutral" disabled={!!p.pdfBusy} aria-busy={p.pdfBusy === 'save' || undefined} onClick={p.onSavePdf} onKeyDown={onEnter(p.onSavePdf)}>
           {t('btnSavePdf')}
         </button>
-        <button type="button" className="ui-btn ui-btn--neutral" onClick={p.onPrintPdf} onKeyDown={onEnter(p.onPrintPdf)}>
+        <button type="button" className="ui-btn ui-btn--neutral" disabled={!!p.pdfBusy} aria-busy={p.pdfBusy === 'print' || undefined} onClick={p.onPrintPdf} onKeyDown={onEnter(p.onPrintPdf)}>
           {t('btnPrintPdf')}
         </button>
       </div>

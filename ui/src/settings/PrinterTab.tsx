@@ -1,11 +1,10 @@
 // The printer tab: the printer profiles (choose, set up, default, delete, always-dialog,
 // preferences, test print) and the calibration of the chosen one.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { parseJsonObject } from '../app/chequeForm';
 import type { TFunction } from '../i18n';
 import {
   describeCalibration,
-  errorText,
   feedModeLabel,
   isCalibrated,
   isDefaultProfile,
@@ -25,6 +24,7 @@ import { CalibrationFineTuneDialog, CalibrationMeasureDialog } from '../printer/
 import { PrinterSetupWizard } from '../printer/PrinterSetupWizard';
 import { printCalibrationSheet, printTestSheet } from '../printer/sheets';
 import CustomSelect from '../shell/CustomSelect';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { defaultBranding, mergeBranding } from './branding';
 import type { SettingsPopupRequest } from './SettingsPopup';
@@ -78,7 +78,7 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
     };
   }, []);
 
-  const saveError = (e: unknown, message = errorText(e)) => showPopup({ type: 'error', title: t('saveErrorTitle'), message });
+  const saveError = (e: unknown, message = errorWords(e, t)) => showPopup({ type: 'error', title: t('saveErrorTitle'), message });
   const store = async (next: PrinterSetup) => {
     const saved = await savePrinterSetup(next);
     onSetupChange(saved);
@@ -191,8 +191,11 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
     onSetupChange(saved);
   };
 
+  // A second Save while one is storing would re-base the layouts twice.
+  const savingCalibration = useRef(false);
   const saveCalibration = async (calibration: Calibration) => {
-    if (!profile) return;
+    if (!profile || savingCalibration.current) return;
+    savingCalibration.current = true;
     try {
       await applyCalibration((layouts) => setProfileCalibration(setup, profile.id, calibration, layouts));
       setCalibrating(null);
@@ -200,6 +203,8 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
     } catch (e) {
       console.error('Calibration save error:', e);
       saveError(e);
+    } finally {
+      savingCalibration.current = false;
     }
   };
 

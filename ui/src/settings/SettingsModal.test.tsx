@@ -237,4 +237,27 @@ describe('branding tab', () => {
     expect(branding.companyName).toBe('Silva Traders');
     expect(branding.logo).toEqual({ file: null });
   });
+
+  it('keeps a stored picture of a form this version does not make through the next save', async () => {
+    const svg = 'data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciLz4=';
+    const { stored } = setup({ saved_layouts: flatBoc, branding_settings: JSON.stringify({ seal: { file: svg }, companyName: 'Silva' }) });
+    await loaded();
+    await userEvent.click(screen.getByRole('tab', { name: 'Branding & Company' }));
+    await userEvent.type(screen.getByLabelText('Company Name'), ' traders');
+    await userEvent.click(screen.getByRole('button', { name: 'Save Settings' }));
+    await screen.findByText('Settings Saved');
+    expect(JSON.parse(stored.branding_settings)).toMatchObject({ seal: { file: svg }, companyName: 'Silva Traders' });
+  });
+});
+
+describe('hostile stored values', () => {
+  it('a branding nested a hundred thousand levels deep stops the load with a plain error and nothing is saved over it', async () => {
+    const deep = `{"companyName":"Silva","extra":${'['.repeat(100000)}${']'.repeat(100000)}}`;
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const { bridge } = setup({ saved_layouts: flatBoc, branding_settings: deep });
+    await waitFor(() => expect(errors).toHaveBeenCalledWith('SQLite loading error:', expect.objectContaining({ message: expect.stringContaining('nested deeper') })));
+    expect(screen.getByRole('dialog', { name: 'System & Print Alignment Settings' })).toBeInTheDocument();
+    expect(saveButton()).toBeDisabled();
+    expect(bridge.callsOf('save_app_setting')).toEqual([]);
+  });
 });
