@@ -154,3 +154,30 @@ describe('calibration save', () => {
     expect(JSON.parse(stored.saved_layouts).BOC.payee.x).toBe(19.5);
   });
 });
+
+describe('printer tab sheets that were not printed', () => {
+  it.each([
+    ['Test print', 'silent print failed, then the dialog was cancelled', profile('a', 'Office'), 'ERR_PRINT_FAILED', [
+      'The printer "Office" could not print it.',
+      'The print dialog was cancelled.',
+    ]],
+    ['Print calibration sheet', 'the dialog was cancelled', profile('a', 'Office', { alwaysDialog: true }), null, ['The print dialog was cancelled.']],
+  ])('%s: %s, told in the main window’s words', async (button, _case, only, silentError, words) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const bridge = setup(
+      { version: 1, defaultId: 'a', notice: '', layoutBase: null, profiles: [only] },
+      {},
+      {
+        print_silent: () => Promise.reject(silentError),
+        log_system_error: () => null,
+        'plugin:printing|print_dialog': () => Promise.reject('ERR_PRINT_CANCELLED'),
+      },
+    ).bridge;
+    await userEvent.click(screen.getByRole('button', { name: button }));
+    const popup = await screen.findByText('Print Failed');
+    const text = popup.closest('.settings-popup')?.textContent ?? '';
+    for (const w of words) expect(text).toContain(w);
+    expect(text).not.toMatch(/ERR_/);
+    expect(bridge.callsOf('print_silent')).toHaveLength(silentError ? 1 : 0);
+  });
+});

@@ -2,6 +2,7 @@
 // preferences, test print) and the calibration of the chosen one.
 import { useEffect, useRef, useState } from 'react';
 import { parseJsonObject } from '../app/chequeForm';
+import { notPrintedReason } from '../app/usePrintFlow';
 import type { TFunction } from '../i18n';
 import {
   describeCalibration,
@@ -118,6 +119,16 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
     } catch (e) {
       console.error('Printer preferences error:', e);
       showPopup({ type: 'error', title: t('printerPrefs'), message: t('printerPrefsError') });
+    }
+  };
+
+  // A sheet that was not printed (failed or cancelled) is told in the main window's words.
+  const printSheet = async (print: () => Promise<unknown>) => {
+    try {
+      await print();
+    } catch (e) {
+      console.error('Printer sheet print error:', e);
+      showPopup({ type: 'error', title: t('printFailedTitle'), message: notPrintedReason(e, t) });
     }
   };
 
@@ -264,7 +275,7 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
           <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" disabled={!profile} onClick={() => void openPreferences()}>
             {t('printerPrefs')}
           </button>
-          <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" disabled={!profile} onClick={() => void printTestSheet(profile)}>
+          <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" disabled={!profile} onClick={() => void printSheet(() => printTestSheet(profile))}>
             {t('testPrintBtn')}
           </button>
           <button
@@ -311,7 +322,7 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
               <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => setCalibrating('fine')}>
                 {t('calibFineTune')}
               </button>
-              <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => void printCalibrationSheet(profile)}>
+              <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => void printSheet(() => printCalibrationSheet(profile))}>
                 {t('calibPrintSheet')}
               </button>
               <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => setCalibrating('measure')}>
