@@ -53,6 +53,30 @@ describe('SettingsModal alignment', () => {
     expect(onSaveSettings).toHaveBeenCalledWith(expect.objectContaining({ chequeNo: '000100', layouts, calibration: expect.objectContaining({ payLeft: 19.5 }) }));
   });
 
+  it.each([
+    [25, null],
+    [29, 'amount in words'],
+  ])('with the payee saved at y %d mm on HNB, warns of an overlap with: %s', async (y, item) => {
+    setup({ saved_layouts: JSON.stringify({ HNB: { payee: { x: 14, y } } }) }, {}, 'HNB');
+    await loaded();
+    const payee = within(screen.getByText('Payee Name').closest('.settings-card') as HTMLElement);
+    await waitFor(() => expect(payee.getByLabelText('Y')).toHaveValue(String(y)));
+    const alert = screen.queryByRole('alert');
+    if (item === null) expect(alert).toBeNull();
+    else expect(alert).toHaveTextContent(`The payee position overlaps the ${item}`);
+  });
+
+  it('warns while the payee is moved onto another item, and stops once it is moved off', async () => {
+    setup({ saved_layouts: flatBoc });
+    await loaded();
+    const yOf = within(screen.getByText('Payee Name').closest('.settings-card') as HTMLElement).getByLabelText('Y');
+    expect(screen.queryByRole('alert')).toBeNull();
+    fireEvent.change(yOf, { target: { value: '34' } });
+    expect(await screen.findByRole('alert')).toHaveTextContent('overlaps the amount in words');
+    fireEvent.change(yOf, { target: { value: '21' } });
+    await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
+  });
+
   it('stores an emptied coordinate as the value the preview shows', async () => {
     const { stored } = setup({ saved_layouts: flatBoc });
     await loaded();

@@ -41,6 +41,14 @@ export default {
   amountTooLargeMsg: 'This amount does not fit on the cheque: its words need more than three lines or its figures run past the amount box.',
   payeeTooLongTitle: 'Payee Name Too Long',
   payeeTooLongMsg: 'The payee name does not fit on the cheque, even in smaller type. Please shorten it (for example "Co-op." for "Co-operative") and print again.',
+  payeeRunsIntoTitle: 'Payee Name Does Not Fit',
+  payeeRunsIntoMsg:
+    'The payee name runs into the {{item}} on this cheque, even in smaller type. Please shorten it, or move the payee or the {{item}} in Settings → Cheque Alignment, and print again.',
+  fitItemWords: 'amount in words',
+  fitItemFigures: 'amount in figures',
+  fitItemDate: 'date',
+  fitItemAcPayee: 'A/C Payee stamp',
+  fitItemNotes: 'Not Negotiable / Valid Days note',
   notPrintedTitle: 'Cheque Not Printed',
   notPrintedMsg:
     'The cheque was recorded in the register, but it was not printed.\n\n{{reason}}\n\nThe form still holds this cheque. Print it again on the same leaf (it is not recorded a second time), or cancel it in the register through Full Report.',

@@ -6,6 +6,7 @@ const table: Record<string, string> = {
   tabBrandingCompany: 'Branding & Company',
   tabDbOperations: 'DB Operations',
   alignmentNote: '* Only change these values if printing is incorrect (X = Left, Y = Top)',
+  payeeOverlapWarning: '⚠ The payee position overlaps the {{item}}: even a short payee name would be shrunk or refused when printing. Move the payee or the {{item}}.',
   savedLayoutsLabel: 'Saved Layouts:',
   btnSetAsDefault: 'Set as Default',
   layoutSendBtn: 'Send layout to Orvantix',

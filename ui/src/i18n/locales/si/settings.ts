@@ -6,6 +6,7 @@ const table: Record<string, string> = {
   tabBrandingCompany: 'සන්නාමය සහ සමාගම',
   tabDbOperations: 'දත්ත සමුදා මෙහෙයුම්',
   alignmentNote: '* මුද්‍රණය වැරදි නම් පමණක් මෙම අගයන් වෙනස් කරන්න (X = වම, Y = ඉහළ)',
+  payeeOverlapWarning: '⚠ ලාභියාගේ නමේ ස්ථානය {{item}} මතට වැටේ: මුද්‍රණයේදී කෙටි නමක් වුවද කුඩා කෙරේ හෝ ප්‍රතික්ෂේප වේ. ලාභියාගේ නම හෝ {{item}} වෙනත් තැනකට ගෙන යන්න.',
   savedLayoutsLabel: 'සුරැකි පිරිසැලසුම්:',
   btnSetAsDefault: 'පෙරනිමිය ලෙස සකසන්න',
   layoutSendBtn: 'පිරිසැලසුම Orvantix වෙත යවන්න',

@@ -6,6 +6,7 @@ const table: Record<string, string> = {
   tabBrandingCompany: 'வர்த்தக அடையாளம் மற்றும் நிறுவனம்',
   tabDbOperations: 'தரவுத்தள செயல்பாடுகள்',
   alignmentNote: '* அச்சிடல் தவறாக இருந்தால் மட்டும் இந்த மதிப்புகளை மாற்றவும் (X = இடது, Y = மேல்)',
+  payeeOverlapWarning: '⚠ பெறுநர் இடம் {{item}} மீது படுகிறது: அச்சிடும்போது சிறிய பெயரும் சுருக்கப்படும் அல்லது மறுக்கப்படும். பெறுநர் அல்லது {{item}} இடத்தை மாற்றவும்.',
   savedLayoutsLabel: 'சேமித்த தளவமைப்புகள்:',
   btnSetAsDefault: 'இயல்புநிலையாக அமை',
   layoutSendBtn: 'தளவமைப்பை Orvantix-க்கு அனுப்பு',
