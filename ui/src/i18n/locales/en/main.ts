@@ -115,5 +115,7 @@ export default {
     'The update could not be verified and was not installed. Your current version is safe. Please contact Orvantix support ({{phone}}).',
   updateDownloadInterruptedMsg: 'The update download was interrupted. Please try again.',
   updateInstallFailedMsg: 'The update could not be installed. Please try again later or contact Orvantix support.',
+  updateNotInstallableMsg:
+    'This update cannot be installed on this computer: Vesk updates are Windows Installer packages, which this system cannot run. Nothing was downloaded, and your current version keeps working.',
 
 } satisfies Record<string, string>;
