@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <unordered_set>
 
 #include "cheques/cheque_dates.h"
 #include "common/rfc3339.h"
@@ -106,11 +107,78 @@ constexpr const char* kInsert =
 
 enum class IdUse { Free, SameCheque, Taken };
 
+// What the register certainly does not hold, so that most records of a restore need no query:
+// every id, and a hash of every number's key (the bank and number as the duplicate query
+// compares them). A hit proves nothing and the query answers; a miss is sure. Read once from a
+// small register (an empty one, when a backup is restored on a new machine), and kept up to date
+// by the restore's inserts; for a large one, reading it would cost more than it saves.
+class AbsenceFilter {
+ public:
+  static constexpr std::int64_t kMaxRows = 10'000;
+
+  static std::optional<AbsenceFilter> read(Db& db, std::size_t records) {
+    auto count = db_prepare(db, "SELECT count(*) FROM cheques");
+    if (!count) return std::nullopt;
+    if (auto row = count.value().step(); !row || !row.value()) return std::nullopt;
+    const std::int64_t rows = count.value().column_int64(0);
+    if (rows > kMaxRows) return std::nullopt;
+    auto stmt = db_prepare(db,
+                           "SELECT id, lower(trim(bank)), lower(trim(cheque_no)),\n"
+                           "lower(trim(cheque_no)) <> 'n/a' AND trim(cheque_no) <> '' FROM cheques");
+    if (!stmt) return std::nullopt;
+    AbsenceFilter filter;
+    filter.ids_.reserve(static_cast<std::size_t>(rows) + records);
+    filter.numbers_.reserve(static_cast<std::size_t>(rows) + records);
+    sqlite3_stmt* s = stmt.value().raw();
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      filter.ids_.insert(sqlite3_column_int64(s, 0));
+      if (sqlite3_column_int(s, 3) != 0) filter.numbers_.insert(key_hash(column_view(s, 1), column_view(s, 2)));
+    }
+    if (rc != SQLITE_DONE) return std::nullopt;
+    return filter;
+  }
+
+  // The record's side of the comparison: SQLite's lower() of the trimmed texts.
+  static std::uint64_t record_hash(const ChequeBackup& c) { return key_hash(c.bank, c.cheque_no); }
+
+  bool may_hold_id(std::int64_t id) const { return ids_.contains(id); }
+  bool may_hold_number(std::uint64_t hash) const { return numbers_.contains(hash); }
+  void add(std::int64_t id, std::uint64_t hash, bool numbered) {
+    ids_.insert(id);
+    if (numbered) numbers_.insert(hash);
+  }
+
+ private:
+  static std::string_view column_view(sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : std::string_view();
+  }
+  // FNV-1a of both texts with A-Z folded (as SQLite's lower() folds; folding the stored side,
+  // already folded, changes nothing), the bank's length between them.
+  static std::uint64_t key_hash(std::string_view bank, std::string_view number) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    auto mix = [&h](unsigned char c) { h = (h ^ c) * 0x100000001b3ULL; };
+    auto fold = [&mix](std::string_view text) {
+      for (char ch : text) mix(static_cast<unsigned char>(ch >= 'A' && ch <= 'Z' ? ch + ('a' - 'A') : ch));
+    };
+    fold(bank);
+    for (std::size_t n = bank.size(); n > 0; n >>= 8) mix(static_cast<unsigned char>(n & 0xff));
+    mix(0xff);
+    fold(number);
+    return h;
+  }
+
+  std::unordered_set<std::int64_t> ids_;
+  std::unordered_set<std::uint64_t> numbers_;
+};
+
 // The statements of the merge, taken once for the whole loop.
 class Merger {
  public:
-  static Result<Merger> prepare(Db& db) {
+  static Result<Merger> prepare(Db& db, std::size_t records) {
     Merger m(db);
+    m.filter_ = AbsenceFilter::read(db, records);
     for (auto [slot, sql] : {std::pair{&m.duplicate_, kFindDuplicate}, std::pair{&m.by_id_, kById},
                              std::pair{&m.update_, kUpdate}, std::pair{&m.insert_with_id_, kInsertWithId},
                              std::pair{&m.insert_, kInsert}}) {
@@ -123,7 +191,8 @@ class Merger {
 
   // Update its own row, skip a duplicate, or insert.
   Result<void> merge(const ChequeBackup& c, RestoreSummary& summary) {
-    const IdUse use = c.id ? id_use(*c.id, c) : IdUse::Free;
+    const std::uint64_t hash = filter_ ? AbsenceFilter::record_hash(c) : 0;
+    const IdUse use = c.id && (!filter_ || filter_->may_hold_id(*c.id)) ? id_use(*c.id, c) : IdUse::Free;
     if (use == IdUse::SameCheque) {
       sqlite3_stmt* s = update_.raw();
       sqlite3_bind_int64(s, 1, *c.id);
@@ -133,7 +202,8 @@ class Merger {
       ++summary.updated;
       return {};
     }
-    if (!ascii_iequals(c.cheque_no, "n/a") && is_duplicate(c)) {
+    const bool numbered = !ascii_iequals(c.cheque_no, "n/a");
+    if (numbered && (!filter_ || filter_->may_hold_number(hash)) && is_duplicate(c)) {
       ++summary.skipped_duplicates;
       return {};
     }
@@ -147,6 +217,7 @@ class Merger {
     bind_text(s, at++, created);
     sqlite3_bind_int(s, at, c.is_cancelled ? 1 : 0);
     if (auto r = write(s); !r) return r;
+    if (filter_) filter_->add(with_id ? *c.id : db_->last_insert_rowid(), hash, numbered);
     ++summary.inserted;
     return {};
   }
@@ -195,6 +266,7 @@ class Merger {
   }
 
   Db* db_;
+  std::optional<AbsenceFilter> filter_;
   Statement duplicate_, by_id_, update_, insert_with_id_, insert_;
 };
 
@@ -249,7 +321,7 @@ Result<RestoreSummary> restore_cheques(Db& db, const OJson& records, const fs::p
   if (!tx) return make_error(tx.error());
   RestoreSummary summary;
   {
-    auto merger = Merger::prepare(db);
+    auto merger = Merger::prepare(db, records.size());
     if (!merger) return make_error(merger.error());
     for (const OJson& record : records) {
       const auto cheque = read_cheque_backup(record);

@@ -102,6 +102,39 @@ TEST_F(RestoreTest, DuplicatesAndTakenIds) {
   EXPECT_EQ(text.find("\n32|"), std::string::npos);
 }
 
+// The same answers whether the register is read into memory first (small) or asked per record (large).
+TEST_F(RestoreTest, DuplicatesAndIdsInASmallAndALargeRegister) {
+  for (const int padding : {0, 12000}) {
+    SCOPED_TRACE(padding);
+    ASSERT_TRUE(db_execute_batch(t.db, "DELETE FROM cheques").ok());
+    ASSERT_TRUE(db_execute_batch(t.db,
+                                 "INSERT INTO cheques VALUES (7, '2024-01-01', 'P', '  Hnb ', ' 77 ', 5, 'x', 0);"
+                                 "INSERT INTO cheques VALUES (8, '2024-01-01', 'P', 'BOC', 'N/A', 5, 'x', 0);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                 std::to_string(padding) +
+                                 ") INSERT INTO cheques(id, issue_date, payee, bank, cheque_no, amount, created_at) "
+                                 "SELECT 1000 + i, '2024-01-01', 'P', 'Pad', 'p' || i, 1, 'x' FROM n WHERE " +
+                                 std::to_string(padding) + " > 0")
+                    .ok());
+    const OJson backup = {
+        record(20, "HNB", "77"),      // the number is taken by 7, blanks and case aside
+        record(7, "hnb", "77"),       // its own row: an update
+        record(8, "BOC", "n/a"),      // its own row, no number
+        record(9, "BOC", "N/A"),      // n/a is never a duplicate
+        record(1005, "Sampath", "1"), // the id belongs to a padding row (or is free)
+        record(21, "SAMPATH", "1"),   // the one just inserted has the number
+        record(nullptr, "Pad", "P3"), // a padding row's number when there is padding, else a new row
+    };
+    const std::string answer = counts(backup);
+    EXPECT_EQ(answer, padding ? "2 2 3 0" : "3 2 2 0");
+    auto stmt = db_prepare(t.db, "SELECT group_concat(id || ':' || bank || ':' || cheque_no, ' ') FROM (SELECT * FROM cheques "
+                                 "WHERE bank <> 'Pad' ORDER BY id)");
+    ASSERT_TRUE(stmt.ok() && stmt.value().step().value());
+    EXPECT_EQ(stmt.value().column_text(0).value(),
+              padding ? "7:hnb:77 8:BOC:n/a 9:BOC:N/A 13001:Sampath:1" : "7:hnb:77 8:BOC:n/a 9:BOC:N/A 1005:Sampath:1");
+  }
+}
+
 TEST_F(RestoreTest, RecordsThatAreNotValid) {
   OJson blank_payee = record(1, "BOC", "1");
   blank_payee["payee"] = "  ";
