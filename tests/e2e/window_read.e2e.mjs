@@ -1,10 +1,9 @@
 // The main window as a clerk reads it with a register of 100,000 cheques, in each language at
 // the two common small screens: the history's row numbers, dates, cheque numbers, amounts,
 // statuses and headings show whole (only bank and payee may be cut, with their tooltip); the
-// form, its company card, the filter's labels, the preview, the report buttons and the footer show
-// without scrolling; the reports table
-// starts with its first cheque; and the settings tabs and the alignment inputs (Date Spacing
-// among them) stay whole.
+// form, its company card, the filter's labels, the preview, the report buttons and the footer
+// show without scrolling; the reports table starts with its first cheque; and the settings tabs
+// and the alignment inputs (Date Spacing among them) stay whole.
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
