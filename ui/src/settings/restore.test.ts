@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { installFakeBridge, settingsHandlers } from '../printer/fakeBridge';
+import { installFakeBridge, settingsHandlers } from '../test/fakeBridge';
 import type { PrinterSetup } from '../printer';
 import { checkedTemplates, DamagedBackupError, MISSING_RECORDS, restoreDatabase, restoreTemplates } from './restore';
 
