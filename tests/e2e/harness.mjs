@@ -12,12 +12,15 @@ import { mkdtemp, mkdir, chmod, rm, readdir, readFile, access } from 'node:fs/pr
 import { createServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-export const binary = process.env.VESK_BINARY ?? path.resolve(import.meta.dirname, '../../build/vesk');
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+export const binary = process.env.VESK_BINARY ?? path.resolve(here, '../../build/vesk');
 // The same program linked with the test trust anchors: it trusts the keys in tests/keys and
 // takes its signed documents from tests/support/https_server.mjs (VESK_TEST_HTTPS_PORT).
 export const testKeysBinary =
-  process.env.VESK_TESTKEYS_BINARY ?? path.resolve(import.meta.dirname, '../../build/tests/vesk_testkeys');
+  process.env.VESK_TESTKEYS_BINARY ?? path.resolve(here, '../../build/tests/vesk_testkeys');
 export const identifier = 'com.vesk.cheques';
 
 export function withTimeout(promise, ms, what) {
