@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "config/version.h"
@@ -15,11 +16,11 @@ nlohmann::json read_json(const std::string& relative) {
 
 // The page takes its version from its package file; npm writes the same into the lock file.
 TEST(Version, ThePageCarriesTheProjectVersion) {
-  const auto package = read_json("ui/package.json");
-  EXPECT_EQ(package.at("version"), kVersion);
+  const std::string version = kVersion;
+  EXPECT_EQ(read_json("ui/package.json").at("version"), version);
   const auto lock = read_json("ui/package-lock.json");
-  EXPECT_EQ(lock.at("version"), kVersion);
-  EXPECT_EQ(lock.at("packages").at("").at("version"), kVersion);
+  EXPECT_EQ(lock.at("version"), version);
+  EXPECT_EQ(lock.at("packages").at("").at("version"), version);
 }
 
 }  // namespace
