@@ -18,6 +18,8 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     target: 'es2022',
   },
+  // The PDF worker is a module worker of our own origin (the policy allows no blob: workers).
+  worker: { format: 'es' },
   server: { port: 1420, strictPort: true },
   test: {
     environment: 'jsdom',

@@ -8,7 +8,9 @@
 #include "app/app_state.h"
 #include "app/startup_identity.h"
 #include "app/startup_pin_state.h"
+#include "backup/backup_dir.h"
 #include "common/local_time.h"
+#include "common/replace_file.h"
 #include "config/version.h"
 #include "db/bank_rename.h"
 #include "db/error_log.h"
@@ -69,6 +71,11 @@ Result<void> setup(SetupHost& host, const AppContext& ctx) {
   if (ec || !fs::is_directory(data_dir)) return make_error("create app data");
   const fs::path db_path = data_dir / "vesk.sqlite";
   const std::string stamp = local_time_text(kFileStampFormat);
+
+  // Writes cut off by a kill left temporary files (and half copies with their journals); nothing
+  // writes into these folders before this point.
+  remove_copy_leftovers(data_dir);
+  if (const auto documents = host.documents_dir()) remove_write_leftovers(backup_folder_in(*documents));
 
   const std::optional<std::string> pending_copy_message = make_pre_update_copy(db_path, stamp);
 

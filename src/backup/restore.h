@@ -34,17 +34,27 @@ struct ChequeBackup {
 };
 std::optional<ChequeBackup> read_cheque_backup(const nlohmann::ordered_json& record);
 
-// Copies the open database to "vesk_pre_restore_<stamp>.sqlite" in `data_dir`, keeps the five
-// newest copies, then merges `records` in one transaction. `stamp` is the local "%Y%m%d_%H%M%S".
+// What restore_payees_vouchers replaces: each given list replaces its table (an empty list
+// empties it; none leaves it alone).
+struct PayeesVouchers {
+  std::optional<std::vector<std::string>> saved_payees;
+  std::optional<std::vector<std::string>> deleted_payees;
+  std::optional<nlohmann::json> vouchers;
+};
+
+// Copies the open database to "vesk_pre_restore_<stamp>.sqlite" in `data_dir` (a whole, checked
+// copy under a name of its own), keeps five copies, then merges `records` in one transaction;
+// with `payees_vouchers`, that same transaction also replaces them, so the register, the payees
+// and the vouchers are restored together or not at all. `stamp` is the local "%Y%m%d_%H%M%S".
+// An updated cheque keeps its stored created_at: a restore never reopens its deletion window.
 Result<RestoreSummary> restore_cheques(Db& db, const nlohmann::ordered_json& records,
-                                       const std::filesystem::path& data_dir, const std::string& stamp);
+                                       const std::filesystem::path& data_dir, const std::string& stamp,
+                                       const PayeesVouchers* payees_vouchers = nullptr);
 
-// Keeps the five pre-restore copies with the greatest paths; never fails.
-void prune_pre_restore_copies(const std::filesystem::path& data_dir);
+// Keeps `just_made` and the four newest other pre-restore copies (by when they were written); never fails.
+void prune_pre_restore_copies(const std::filesystem::path& data_dir, const std::filesystem::path& just_made);
 
-// Each given list replaces its table (an empty list empties it; none leaves it alone), all in one transaction.
-Result<void> restore_payees_vouchers(Db& db, const std::optional<std::vector<std::string>>& saved_payees,
-                                     const std::optional<std::vector<std::string>>& deleted_payees,
-                                     const std::optional<nlohmann::json>& vouchers);
+// The lists and vouchers replaced in one transaction.
+Result<void> restore_payees_vouchers(Db& db, const PayeesVouchers& given);
 
 }  // namespace vesk

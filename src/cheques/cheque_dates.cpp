@@ -52,6 +52,14 @@ std::optional<CalendarDate> parse_iso_date(const std::string& text) {
   return d;
 }
 
+std::optional<CalendarDate> parse_exact_iso_date(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (!is_digit(text[i])) return std::nullopt;
+  }
+  return parse_iso_date(text);
+}
+
 long long days_from_civil(const CalendarDate& date) {
   long long y = date.year - (date.month <= 2 ? 1 : 0);
   long long era = (y >= 0 ? y : y - 399) / 400;

@@ -21,6 +21,9 @@ Result<std::optional<std::string>> parse_date_arg(const std::optional<std::strin
 // "%Y-%m-%d" naming a real date; none otherwise.
 std::optional<CalendarDate> parse_iso_date(const std::string& text);
 
+// Exactly four, two and two ASCII digits joined by hyphens, naming a real date; none otherwise.
+std::optional<CalendarDate> parse_exact_iso_date(const std::string& text);
+
 // Days since 1970-01-01 of a real date (proleptic Gregorian).
 long long days_from_civil(const CalendarDate& date);
 

@@ -3,10 +3,25 @@
 #include "backup/restore.h"
 #include "commands/bodies.h"
 #include "commands/command_support.h"
+#include "commands/command_table.h"
 #include "common/local_time.h"
 #include "remote/remote_profiles.h"
 
 namespace vesk::bodies {
+
+namespace {
+
+// The lists and vouchers of restore_payees_vouchers's arguments, read by its own rules.
+Result<PayeesVouchers> read_payees_vouchers(std::string_view command, const Json& args) {
+  auto read = CommandArgs::read(command, find_command("restore_payees_vouchers")->args, args);
+  if (!read) return make_error(read.error());
+  PayeesVouchers out{read.value().opt_text_list("savedPayees"), read.value().opt_text_list("deletedPayees"),
+                     std::nullopt};
+  if (const auto& given = read.value().opt_object("vouchers")) out.vouchers = nlohmann::json(*given);
+  return out;
+}
+
+}  // namespace
 
 CommandResult ensure_backup_dir(const CommandArgs&) {
   auto folder = vesk::ensure_backup_dir();
@@ -15,10 +30,18 @@ CommandResult ensure_backup_dir(const CommandArgs&) {
 }
 
 CommandResult restore_cheques(const CommandArgs& args) {
+  std::optional<PayeesVouchers> payees_vouchers;
+  if (const auto& given = args.opt_object("payeesVouchers")) {
+    auto read = read_payees_vouchers(args.command(), *given);
+    if (!read) return make_error(read.error());
+    payees_vouchers = std::move(read).value();
+  }
   return with_db([&](Db& db) -> CommandResult {
     auto data_dir = app_data_dir();
     if (!data_dir) return make_error(data_dir.error());
-    auto summary = vesk::restore_cheques(db, args.json("records"), data_dir.value(), local_time_text(kFileStampFormat));
+    auto summary = vesk::restore_cheques(db, args.json("records"), data_dir.value(),
+                                         local_time_text(kFileStampFormat),
+                                         payees_vouchers ? &*payees_vouchers : nullptr);
     if (!summary) return make_error(summary.error());
     Json j;
     j["inserted"] = summary.value().inserted;
@@ -30,12 +53,9 @@ CommandResult restore_cheques(const CommandArgs& args) {
 }
 
 CommandResult restore_payees_vouchers(const CommandArgs& args) {
-  std::optional<nlohmann::json> vouchers;
-  if (const auto& given = args.opt_object("vouchers")) vouchers = nlohmann::json(*given);
-  return with_db([&](Db& db) {
-    return null_answer(vesk::restore_payees_vouchers(db, args.opt_text_list("savedPayees"),
-                                                     args.opt_text_list("deletedPayees"), vouchers));
-  });
+  PayeesVouchers given{args.opt_text_list("savedPayees"), args.opt_text_list("deletedPayees"), std::nullopt};
+  if (const auto& vouchers = args.opt_object("vouchers")) given.vouchers = nlohmann::json(*vouchers);
+  return with_db([&](Db& db) { return null_answer(vesk::restore_payees_vouchers(db, given)); });
 }
 
 }  // namespace vesk::bodies

@@ -13,8 +13,11 @@ std::string mismatch(const Json& found, const char* expected) {
   return "invalid type: " + describe_json_value(found) + ", expected " + expected;
 }
 
+// A JSON argument taken whole: moved out of the call's arguments when they are ours to take.
+Value json_value(const Json& v, Json* movable) { return movable ? Value(std::move(*movable)) : Value(v); }
+
 // Reads one present value; the error is the detail text.
-Result<Value> read_value(ArgKind kind, const Json& v) {
+Result<Value> read_value(ArgKind kind, const Json& v, Json* movable) {
   switch (kind) {
     case ArgKind::Text:
       if (!v.is_string()) return make_error(mismatch(v, "a string"));
@@ -40,10 +43,10 @@ Result<Value> read_value(ArgKind kind, const Json& v) {
       if (!v.is_boolean()) return make_error(mismatch(v, "a boolean"));
       return Value(v.get<bool>());
     case ArgKind::JsonValue:
-      return Value(v);
+      return json_value(v, movable);
     case ArgKind::JsonList:
       if (!v.is_array()) return make_error(mismatch(v, "a sequence"));
-      return Value(v);
+      return json_value(v, movable);
     case ArgKind::OptTextList: {
       if (v.is_null()) return Value(std::optional<std::vector<std::string>>());
       if (!v.is_array()) return make_error(mismatch(v, "a sequence of strings or null"));
@@ -58,7 +61,7 @@ Result<Value> read_value(ArgKind kind, const Json& v) {
     case ArgKind::OptObject:
       if (v.is_null()) return Value(std::optional<Json>());
       if (!v.is_object()) return make_error(mismatch(v, "a map or null"));
-      return Value(std::optional<Json>(v));
+      return Value(std::optional<Json>(movable ? std::move(*movable) : v));
   }
   return make_error("unknown argument kind");
 }
@@ -112,12 +115,21 @@ std::string describe_json_value(const Json& value) {
 }
 
 Result<CommandArgs> CommandArgs::read(std::string_view command, std::span<const ArgDef> defs, const Json& args) {
+  return read_from(command, defs, const_cast<Json&>(args), false);
+}
+
+Result<CommandArgs> CommandArgs::read(std::string_view command, std::span<const ArgDef> defs, Json&& args) {
+  return read_from(command, defs, args, true);
+}
+
+Result<CommandArgs> CommandArgs::read_from(std::string_view command, std::span<const ArgDef> defs, Json& args,
+                                           bool take) {
   CommandArgs out;
   out.command_ = std::string(command);
   out.values_.reserve(defs.size());
   for (const ArgDef& entry : defs) {
     const std::string key(entry.key);
-    const Json* present = nullptr;
+    Json* present = nullptr;
     if (args.is_object()) {
       auto it = args.find(key);
       if (it != args.end()) present = &*it;
@@ -131,7 +143,7 @@ Result<CommandArgs> CommandArgs::read(std::string_view command, std::span<const 
       out.values_.emplace_back(key, std::move(*fallback));
       continue;
     }
-    auto value = read_value(entry.kind, *present);
+    auto value = read_value(entry.kind, *present, take ? present : nullptr);
     if (!value) return make_error(argument_error(command, entry.key, value.error()));
     out.values_.emplace_back(key, std::move(value).value());
   }

@@ -39,6 +39,8 @@ class CommandArgs {
 
   // Reads every argument in order; the first failure is the whole answer.
   static Result<CommandArgs> read(std::string_view command, std::span<const ArgDef> defs, const Json& args);
+  // The same, moving JSON-valued arguments out of `args` instead of copying them (large restores).
+  static Result<CommandArgs> read(std::string_view command, std::span<const ArgDef> defs, Json&& args);
 
   const std::string& command() const { return command_; }
   const std::string& text(std::string_view key) const;
@@ -52,6 +54,7 @@ class CommandArgs {
   const std::optional<Json>& opt_object(std::string_view key) const;
 
  private:
+  static Result<CommandArgs> read_from(std::string_view command, std::span<const ArgDef> defs, Json& args, bool take);
   const Value& find(std::string_view key) const;
   std::string command_;
   std::vector<std::pair<std::string, Value>> values_;

@@ -32,7 +32,8 @@ constexpr std::array<Arg, 2> kChequeStatus{{{"id", K::Integer}, {"isCancelled", 
 constexpr std::array<Arg, 2> kIdPin{{{"id", K::Integer}, {"pin", K::Text}}};
 constexpr std::array<Arg, 2> kSaveSetting{{{"key", K::Text}, {"value", K::Text}}};
 constexpr std::array<Arg, 2> kGetSetting{{{"key", K::Text}, {"defaultVal", K::Text}}};
-constexpr std::array<Arg, 1> kRecords{{{"records", K::JsonList}}};
+// payeesVouchers: the arguments of restore_payees_vouchers, restored in the same transaction.
+constexpr std::array<Arg, 2> kRecords{{{"records", K::JsonList}, {"payeesVouchers", K::OptObject}}};
 constexpr std::array<Arg, 3> kDeleteRange{{{"fromDate", K::Text}, {"toDate", K::Text}, {"pin", K::Text}}};
 constexpr std::array<Arg, 1> kMessage{{{"message", K::Text}}};
 constexpr std::array<Arg, 1> kUiLang{{{"uiLang", K::Text}}};
@@ -79,7 +80,7 @@ const std::array<CommandEntry, 44> kCommands{{
     {"save_app_setting", I, kSaveSetting, bodies::save_app_setting},
     {"get_app_setting", I, kGetSetting, bodies::get_app_setting},
     {"add_saved_payee", I, kName, bodies::add_saved_payee},
-    {"restore_cheques", I, kRecords, bodies::restore_cheques},
+    {"restore_cheques", T, kRecords, bodies::restore_cheques},
     {"delete_cheques_by_range", I, kDeleteRange, bodies::delete_cheques_by_range},
     {"log_system_error", I, kMessage, bodies::log_system_error},
     {"diagnostics_report", T, kUiLang, bodies::diagnostics_report},

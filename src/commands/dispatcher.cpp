@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "commands/command_support.h"
@@ -24,6 +25,26 @@ CommandResult run_command(const CommandEntry& entry, const Json& args) {
     auto read = CommandArgs::read(entry.name, entry.args, args);
     if (!read) return make_error(read.error());
     return entry.body(read.value());
+  } catch (const std::exception& e) {
+    return make_error(std::string("Command ") + std::string(entry.name) + " failed: " + e.what());
+  } catch (...) {
+    return make_error(std::string("Command ") + std::string(entry.name) + " failed");
+  }
+}
+
+// Arguments sent as text: read, then moved into the command's own arguments, which stay in `kept`
+// so that the caller can answer before it frees them (a large restore's records take a while).
+CommandResult run_command_text(const CommandEntry& entry, const std::string& text, ArgsParser parse,
+                               std::optional<CommandArgs>& kept) {
+  try {
+    Json args = parse(text);
+    if (args.is_discarded()) return make_error("Invalid message to the program: the arguments are not JSON");
+    if (args.is_null()) args = Json::object();
+    if (!args.is_object()) return make_error("Invalid message to the program: the arguments are not an object");
+    auto read = CommandArgs::read(entry.name, entry.args, std::move(args));
+    if (!read) return make_error(read.error());
+    kept.emplace(std::move(read).value());
+    return entry.body(*kept);
   } catch (const std::exception& e) {
     return make_error(std::string("Command ") + std::string(entry.name) + " failed: " + e.what());
   } catch (...) {
@@ -99,6 +120,23 @@ bool invoke_handler(const std::string& command, const Json& args, Reply reply) {
   }
   TaskPool::shared().spawn(
       [entry, args, reply = std::move(reply)]() mutable { post_reply(std::move(reply), run_command(*entry, args)); });
+  return true;
+}
+
+bool invoke_handler_text(const std::string& command, std::string args_text, ArgsParser parse, Reply reply) {
+  const CommandEntry* entry = find_command(command);
+  if (entry == nullptr) return false;
+  if (entry->runs == Runs::Inline) {
+    std::optional<CommandArgs> kept;
+    reply(run_command_text(*entry, args_text, parse, kept));
+    return true;
+  }
+  TaskPool::shared().spawn([entry, text = std::move(args_text), parse, reply = std::move(reply)]() mutable {
+    std::optional<CommandArgs> kept;
+    CommandResult result = run_command_text(*entry, text, parse, kept);
+    post_reply(std::move(reply), std::move(result));
+    std::string().swap(text);  // freed here after the answer, not on the main thread
+  });
   return true;
 }
 

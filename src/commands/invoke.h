@@ -43,4 +43,10 @@ void set_main_poster(MainPoster poster);
 // "Command <name> not found" itself. When it returns true, `reply` is (or will be) called once.
 bool invoke_handler(const std::string& command, const Json& args, Reply reply);
 
+// The same for arguments that came as one JSON text (large ones: a restore's records). A task
+// command parses it on its worker, so a large text never holds up the main thread; `parse` turns
+// the text into the arguments (discarded when it is not JSON).
+using ArgsParser = Json (*)(std::string_view text);
+bool invoke_handler_text(const std::string& command, std::string args_text, ArgsParser parse, Reply reply);
+
 }  // namespace vesk

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/json_read.h"
 #include "common/text.h"
 
 namespace vesk {
@@ -358,9 +359,7 @@ std::optional<std::string> row_text_or_none(Result<std::optional<std::string>> r
 int64_t count_or_zero(const Result<int64_t>& result) { return result ? result.value() : 0; }
 
 std::optional<nlohmann::json> json_or_none(std::string_view text) {
-  auto parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  return parse_json_bounded<nlohmann::json>(text);
 }
 
 }  // namespace vesk

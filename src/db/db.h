@@ -181,6 +181,7 @@ class Transaction {
 // Converters: fold a failure into "no value" or zero where the caller does not care why.
 std::optional<std::string> row_text_or_none(Result<std::optional<std::string>> result);
 int64_t count_or_zero(const Result<int64_t>& result);
+// None also for a text nested deeper than kMaxJsonDepth (common/json_read.h).
 std::optional<nlohmann::json> json_or_none(std::string_view text);
 
 }  // namespace vesk

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "common/json_read.h"
 #include "common/text.h"
 #include "db/db.h"
 #include "db/payee_voucher_store.h"
@@ -35,7 +36,7 @@ Result<void> move_payee_list(Db& db, const std::string& key, std::vector<std::st
   if (!read.value()) return {};
   const std::string& text = *read.value();
 
-  Json parsed = Json::parse(text, nullptr, false);
+  Json parsed = parse_json_bounded<Json>(text).value_or(Json(nullptr));
   if (parsed.is_array()) {
     std::vector<std::string> names;
     for (const Json& item : parsed) {
@@ -57,7 +58,7 @@ Result<void> move_vouchers(Db& db, std::vector<std::string>& kept) {
   if (!read.value()) return {};
   const std::string& text = *read.value();
 
-  Json parsed = Json::parse(text, nullptr, false);
+  Json parsed = parse_json_bounded<Json>(text).value_or(Json(nullptr));
   if (parsed.is_object()) {
     auto left_over = upsert_voucher(db, parsed);
     if (!left_over) return make_error(left_over.error());

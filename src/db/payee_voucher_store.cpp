@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "common/json_read.h"
 #include "common/text.h"
 
 namespace vesk {
@@ -99,8 +100,8 @@ Result<nlohmann::ordered_json> read_vouchers(Db& db) {
     if (!id) return make_error(id.error());
     auto data = stmt.value().column_text(1);
     if (!data) return make_error(data.error());
-    auto parsed = nlohmann::ordered_json::parse(data.value(), nullptr, false);
-    if (!parsed.is_discarded()) vouchers[std::to_string(id.value())] = std::move(parsed);
+    if (auto parsed = parse_json_bounded<nlohmann::ordered_json>(data.value()))
+      vouchers[std::to_string(id.value())] = std::move(*parsed);
   }
   // The names are unique and already sorted: append them without the object's own look-up.
   nlohmann::ordered_json answer = nlohmann::ordered_json::object();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/replace_file.h"
 #include "common/text.h"
 #include "config/version.h"
 
@@ -120,17 +121,110 @@ std::vector<std::pair<std::string, fs::path>> list_pre_update_backups(const fs::
   return found;
 }
 
-void prune_pre_update_copies(const fs::path& folder) {
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
-  auto copies = list_pre_update_backups(folder);
-  std::stable_sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t i = kPreUpdateCopiesKept; i < copies.size(); ++i) {
-    fs::path wal = copies[i].second;
+Result<void> check_database_copy(const fs::path& path) {
+  ConnectionCloser conn;
+  if (sqlite3_open_v2(path.c_str(), &conn.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    return make_error(conn.db ? sqlite3_errmsg(conn.db) : sqlite3_errstr(SQLITE_NOMEM));
+  }
+  sqlite3_stmt* stmt = nullptr;
+  std::string verdict;
+  if (sqlite3_prepare_v2(conn.db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) {
+    verdict = sqlite3_errmsg(conn.db);
+  } else {
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT) {
+      verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    } else {
+      verdict = sqlite3_errmsg(conn.db);
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (verdict != "ok") return make_error("the copy is damaged: " + verdict);
+  stmt = nullptr;
+  bool has_cheques = false;
+  if (sqlite3_prepare_v2(conn.db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'cheques'", -1, &stmt,
+                         nullptr) == SQLITE_OK) {
+    has_cheques = sqlite3_step(stmt) == SQLITE_ROW;
+  }
+  sqlite3_finalize(stmt);
+  if (!has_cheques) return make_error("the copy has no cheques table");
+  return {};
+}
+
+Result<fs::path> write_safety_copy(sqlite3* source, const fs::path& folder, const std::string& stem) {
+  const fs::path first = folder / (stem + std::string(kSuffix));
+  const fs::path temporary = temporary_path_for(first);
+  if (auto copied = copy_database_file(source, temporary); !copied) return make_error(copied.error());
+  if (auto checked = check_database_copy(temporary); !checked) {
+    remove_file_quietly(temporary);
+    return make_error(checked.error());
+  }
+  for (int n = 1; n < 1000; ++n) {
+    const fs::path target = n == 1 ? first : folder / (stem + "_" + std::to_string(n) + std::string(kSuffix));
+    auto moved = rename_no_replace(temporary, target);
+    if (!moved) {
+      remove_file_quietly(temporary);
+      return make_error(moved.error());
+    }
+    if (moved.value()) return target;
+  }
+  remove_file_quietly(temporary);
+  return make_error("no free name for the copy " + first.string());
+}
+
+void prune_copies(std::vector<fs::path> copies, const fs::path& just_made, std::size_t keep) {
+  struct Entry {
+    fs::file_time_type made;
+    fs::path path;
+  };
+  std::vector<Entry> others;
+  for (auto& path : copies) {
+    if (path == just_made) continue;
+    std::error_code ec;
+    const auto made = fs::last_write_time(path, ec);
+    others.push_back({ec ? fs::file_time_type::min() : made, std::move(path)});
+  }
+  const std::size_t keep_others = keep > 0 ? keep - 1 : 0;
+  if (others.size() <= keep_others) return;
+  // Newest first; equal times by name, newest stamp first.
+  std::sort(others.begin(), others.end(), [](const Entry& a, const Entry& b) {
+    if (a.made != b.made) return a.made > b.made;
+    return a.path.native() > b.path.native();
+  });
+  for (std::size_t i = keep_others; i < others.size(); ++i) {
+    fs::path wal = others[i].path;
     wal += "-wal";
     remove_file_quietly(wal);
-    remove_file_quietly(copies[i].second);
+    remove_file_quietly(others[i].path);
   }
+}
+
+void remove_copy_leftovers(const fs::path& folder) {
+  remove_write_leftovers(folder);
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return;
+  std::vector<fs::path> journals;
+  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const std::string name = it->path().filename().string();
+    const bool copy_journal = (name.starts_with(kPreUpdatePrefix) || name.starts_with("vesk_pre_restore_")) &&
+                              name.ends_with(std::string(kSuffix) + "-journal");
+    if (copy_journal) journals.push_back(it->path());
+  }
+  for (const fs::path& journal : journals) {
+    const std::string text = journal.native();
+    remove_file_quietly(text.substr(0, text.size() - std::string_view("-journal").size()));
+    remove_file_quietly(journal);
+  }
+}
+
+void prune_pre_update_copies(const fs::path& folder, const fs::path& just_made) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  std::vector<fs::path> copies;
+  for (auto& [stamp, path] : list_pre_update_backups(folder)) copies.push_back(std::move(path));
+  prune_copies(std::move(copies), just_made, kPreUpdateCopiesKept);
 }
 
 std::optional<std::string> make_pre_update_copy(const fs::path& database, const std::string& stamp) {
@@ -144,21 +238,19 @@ std::optional<std::string> make_pre_update_copy(const fs::path& database, const 
 
   const fs::path folder = database.parent_path();
   if (folder.empty()) return "database folder not found";
-  const std::string name = std::string(kPreUpdatePrefix) + sanitize_file_part(old_version) + "_to_" +
-                           sanitize_file_part(kVersion) + "_" + stamp + std::string(kSuffix);
-  const fs::path destination = folder / name;
+  const std::string stem = std::string(kPreUpdatePrefix) + sanitize_file_part(old_version) + "_to_" +
+                           sanitize_file_part(kVersion) + "_" + stamp;
 
   ConnectionCloser source;
   if (sqlite3_open_v2(database.c_str(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     return "pre-update backup failed (open): " +
            std::string(source.db ? sqlite3_errmsg(source.db) : sqlite3_errstr(SQLITE_NOMEM));
   }
-  if (auto copied = copy_database_file(source.db, destination); !copied) {
-    return "pre-update backup failed: " + copied.error();
-  }
+  auto copied = write_safety_copy(source.db, folder, stem);
+  if (!copied) return "pre-update backup failed: " + copied.error();
   sqlite3_close(source.db);
   source.db = nullptr;
-  prune_pre_update_copies(folder);
+  prune_pre_update_copies(folder, copied.value());
   return std::nullopt;
 }
 

@@ -22,12 +22,12 @@ std::string printf_text(const char* format, double value) {
   return buf;
 }
 
-// The setting parsed as JSON; null when absent or not JSON.
+// The setting parsed as JSON; null when absent, not JSON, or nested too deep to use.
 nlohmann::json read_setting_json(Db& db, std::string_view key) {
   auto text = read_setting(db, key);
   if (!text) return nullptr;
-  auto parsed = nlohmann::json::parse(*text, nullptr, false);
-  return parsed.is_discarded() ? nlohmann::json(nullptr) : parsed;
+  auto parsed = json_or_none(*text);
+  return parsed ? std::move(*parsed) : nlohmann::json(nullptr);
 }
 
 std::string json_str_or_empty(const nlohmann::json& object, const char* member) {

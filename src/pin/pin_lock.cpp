@@ -1,6 +1,9 @@
 #include "pin/pin_lock.h"
 
+#include <sqlite3.h>
+
 #include <limits>
+#include <optional>
 
 #include "common/text.h"
 #include "db/settings_store.h"
@@ -33,8 +36,15 @@ std::int64_t unix_now() { return unix_seconds(std::chrono::system_clock::now());
 std::string pin_locked_text(std::int64_t seconds) { return "ERR_PIN_LOCKED:" + std::to_string(seconds); }
 
 void persist_pin_state(std::int64_t locked_until, std::uint32_t fail_count, Db& db) {
+  // One commit: a kill between two would store the reset count without the lock (five fresh tries).
+  std::optional<Transaction> tx;
+  if (sqlite3_get_autocommit(db.raw()) != 0) {
+    auto begun = Transaction::begin_deferred(db);
+    if (begun) tx.emplace(std::move(begun).value());
+  }
   (void)upsert_setting(db, "master_pin_fail_count", std::to_string(fail_count));
   (void)upsert_setting(db, "master_pin_locked_until", std::to_string(locked_until));
+  if (tx) (void)tx->commit();
 }
 
 std::int64_t pin_lock_remaining(PinState& state, Db& db, std::int64_t now) {

@@ -30,7 +30,8 @@ std::int64_t unix_now();
 // "ERR_PIN_LOCKED:<seconds>"
 std::string pin_locked_text(std::int64_t seconds);
 
-// master_pin_fail_count, then master_pin_locked_until; a failing write is ignored.
+// master_pin_fail_count, then master_pin_locked_until, in one transaction (or in the caller's);
+// a failing write is ignored.
 void persist_pin_state(std::int64_t locked_until, std::uint32_t fail_count, Db& db);
 
 // Seconds of lock-out left at `now`. A lock that ran out is cleared, and one further ahead than

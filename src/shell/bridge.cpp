@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "bridge_script.h"
+#include "common/json_read.h"
 
 namespace vesk {
 
@@ -46,6 +47,25 @@ Result<BridgeMessage> read_bridge_message(const nlohmann::json& message, std::st
     out.args = *a;
   }
   return out;
+}
+
+namespace {
+
+// Mended only when the text does not read as it is: nearly every text needs nothing, and a large
+// one is read once.
+template <class J>
+J parse_mended(std::string_view text) {
+  if (!json_depth_within(text)) return J(J::value_t::discarded);
+  J parsed = J::parse(text, nullptr, false);
+  if (!parsed.is_discarded()) return parsed;
+  return J::parse(mend_json_text(text), nullptr, false);
+}
+
+}  // namespace
+
+nlohmann::json parse_page_json(std::string_view text) { return parse_mended<nlohmann::json>(text); }
+nlohmann::ordered_json parse_page_json_ordered(std::string_view text) {
+  return parse_mended<nlohmann::ordered_json>(text);
 }
 
 std::string json_text(const nlohmann::json& value) {

@@ -38,6 +38,12 @@ bool is_own_page_uri(std::string_view uri);
 // Checks the key (constant time) and the shape {key, command, args}. Refusals carry a text for the page.
 Result<BridgeMessage> read_bridge_message(const nlohmann::json& message, std::string_view key);
 
+// A JSON text from the page (a message, or arguments sent as text): lone surrogates of the
+// page's strings become U+FFFD, and a text nested too deep to use is refused like one that is
+// not JSON (a discarded value).
+nlohmann::json parse_page_json(std::string_view text);
+nlohmann::ordered_json parse_page_json_ordered(std::string_view text);
+
 // Defines window.__VESK_IPC__ {invoke, listen} for the page, carrying `key`.
 std::string injected_script(std::string_view key);
 

@@ -3,6 +3,9 @@
 // listen}, window.__VESK_EMIT__ (events from the shell) and window.__VESK_ACK__ (the shell's
 // receipt of a call).
 //
+// Calls: {key, id, command, args}, or {key, id, command, argsText} with the arguments' JSON text
+// when that is long.
+//
 // Replies: a value arrives as its JSON text; an error as a JSON string literal, decoded here.
 // Both cross WebKit's reply API as C strings, and JSON text never holds a NUL, so texts arrive whole.
 // A long list arrives as {fetch: address, items} instead: its text is read once from our own
@@ -19,6 +22,7 @@
   const { getPrototypeOf, keys, defineProperty, freeze } = Object;
   const { isFinite } = Number;
   const parseJson = JSON.parse;
+  const stringify = JSON.stringify;
   const fetchUrl = typeof window.fetch === 'function' ? window.fetch.bind(window) : null;
   const Decoder = typeof TextDecoder === 'function' ? TextDecoder : null;
   const Bytes = Uint8Array;
@@ -32,6 +36,10 @@
   // A call the shell has not taken within this time was lost on the way; once taken, the shell
   // answers it exactly once, however long the command runs.
   const receiptMs = 60000;
+  // Arguments whose JSON text is longer than this travel as that one text, which the program
+  // reads off its main thread: WebKit's copy of a message walks every member (seconds for a
+  // large restore), a text it copies whole. JSON's own rules then apply to them.
+  const textArgsChars = 262144;
 
   // A plain JSON copy of `value`, or a thrown reason. Members holding undefined are left out and
   // array slots holding it become null, as in JSON.
@@ -83,6 +91,20 @@
       path.length = 0;
       onPath.clear();
     }
+  };
+
+  // {argsText} for large arguments, else {args} as the plain copy above.
+  const messageArgs = (args) => {
+    if (args !== null && typeof args === 'object' && !isArray(args)) {
+      let text;
+      try {
+        text = stringify(args);
+      } catch (_) {
+        // a cycle or the like: the plain copy names it
+      }
+      if (typeof text === 'string' && text.length > textArgsChars) return { argsText: text };
+    }
+    return { args: sendableArgs(args) };
   };
 
   const errorText = (e) => {
@@ -181,7 +203,7 @@
       const first = options !== null && typeof options === 'object' ? options.first : undefined;
       try {
         name = String(command);
-        sent = sendableArgs(args);
+        sent = messageArgs(args);
       } catch (reason) {
         return PromiseCtor.reject(
           name === undefined
@@ -205,7 +227,7 @@
         };
         let answer;
         try {
-          answer = post({ key, id, command: name, args: sent });
+          answer = post({ key, id, command: name, ...sent });
         } catch (e) {
           done(reject)(errorText(e));
           return;

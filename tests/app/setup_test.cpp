@@ -39,7 +39,9 @@ class FakeHost : public SetupHost {
     if (hold_background) held.push_back(std::move(job));
     else job();
   }
+  std::optional<fs::path> documents_dir() override { return documents; }
   std::vector<std::string> calls;
+  std::optional<fs::path> documents;  // none: the tests never touch the real Documents folder
   std::optional<std::string> tray_error;
   bool hold_background = false;
   std::vector<std::function<void()>> held;
@@ -253,20 +255,38 @@ TEST_F(SetupTest, FailedMigrationsAreReportedAndStartUpGoesOn) {
 
 TEST_F(SetupTest, FailedPreUpdateCopyIsLoggedAfterTheMigrations) {
   make_old_database("2.0.3");
-  Peek(db_file()).exec("INSERT INTO settings VALUES ('saved_payees', '{}');");
-  // Block every name the copy could take in the next few seconds with a folder of that name.
-  const auto now = std::chrono::system_clock::now();
-  for (int s = 0; s < 5; ++s) {
-    const std::string stamp = local_time_text(kFileStampFormat, now + std::chrono::seconds(s));
-    fs::create_directories(data_dir() / ("vesk_pre_update_2.0.3_to_2.1.0_" + stamp + ".sqlite") / "busy");
-  }
+  // A register the copy's check cannot find: the copy is not kept.
+  Peek(db_file()).exec("INSERT INTO settings VALUES ('saved_payees', '{}'); ALTER TABLE cheques RENAME TO cheques_v0;");
   ASSERT_TRUE(run_setup().ok());
   Peek db(db_file());
   const auto messages = db.rows("SELECT message FROM error_logs ORDER BY id");
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "payee/voucher migration kept unreadable data: [\"saved_payees\"]");
-  EXPECT_EQ(messages[1].rfind("pre-update backup failed: ", 0), 0u) << messages[1];
+  EXPECT_EQ(messages[1], "pre-update backup failed: the copy has no cheques table");
+  EXPECT_EQ(files(), std::set<std::string>{"vesk.sqlite"});
   EXPECT_EQ(db.rows("SELECT value FROM settings WHERE key = 'last_run_version'"), std::vector<std::string>{"2.1.0"});
+}
+
+TEST_F(SetupTest, AStartRemovesWhatKilledWritesLeftBehind) {
+  make_old_database("2.1.0");
+  test::TempDir documents;
+  host_.documents = documents.path();
+  const fs::path backups = documents.path() / "Vesk" / "Backups";
+  fs::create_directories(backups);
+  for (const char* name : {".vesk_backup_2027-01-04.json.vesk-0123456789ab", "vesk_backup_2027-01-04.json"}) {
+    std::ofstream(backups / name) << "{}";
+  }
+  for (const char* name : {".installation-id.vesk-0123456789ab", ".vesk_pre_restore_20270104_101010.sqlite.vesk-abcdefabcdef",
+                           ".vesk_pre_restore_20270104_101010.sqlite.vesk-abcdefabcdef-journal",
+                           "vesk_pre_restore_20270104_101011.sqlite", "vesk_pre_restore_20270104_101011.sqlite-journal",
+                           "vesk_pre_restore_20270104_101012.sqlite"}) {
+    std::ofstream(data_dir() / name) << "x";
+  }
+  ASSERT_TRUE(run_setup().ok());
+  EXPECT_EQ(files(), (std::set<std::string>{"vesk.sqlite", "vesk_pre_restore_20270104_101012.sqlite"}));
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator(backups)) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"vesk_backup_2027-01-04.json"});
 }
 
 TEST_F(SetupTest, CommandsMadeBeforeTheMigrationsRanWaitForThem) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "backup/backup_dir.h"
@@ -117,6 +118,12 @@ TEST_F(RestoreTest, RecordsThatAreNotValid) {
       record(4, "BOC", "4", 100, "2024-5-1"),
       record(5, "BOC", "5", 100, "2024-02-30"),
       record(6, "BOC", "6", 100, " 2024-05-01x"),
+      record(20, "BOC", "20", 100, "+024-05-01"),
+      record(21, "BOC", "21", 100, "02024-5-01"),
+      record(22, "BOC", "22", 100, "-024-05-01"),
+      record(23, "BOC", "23", 100, "2024-05-+1"),
+      record(24, "BOC", "24", 100, "2024- 5-01"),
+      record(25, "BOC", "25", 100, "2023-02-29"),
       record(3.5, "BOC", "7"),
       record("8", "BOC", "8"),
       record(18446744073709551615u, "BOC", "9"),
@@ -128,7 +135,7 @@ TEST_F(RestoreTest, RecordsThatAreNotValid) {
       42,
       OJson::array({1, "2024-05-01", "Nimal", "BOC", "10", 5}),
   };
-  EXPECT_EQ(counts(invalid), "0 0 0 16");
+  EXPECT_EQ(counts(invalid), "0 0 0 22");
   EXPECT_EQ(register_text(), "");
 }
 
@@ -165,11 +172,49 @@ TEST_F(RestoreTest, AFailingWriteLeavesTheRegisterAsItWas) {
   EXPECT_EQ(copies().size(), 2u) << "the safety copies stay";
 }
 
-TEST_F(RestoreTest, NoRestoreWithoutTheSafetyCopy) {
-  fs::create_directories(data / "vesk_pre_restore_20250101_120010.sqlite" / "in-the-way");
-  const std::string answer = counts(OJson{record(1, "BOC", "1")});
-  EXPECT_EQ(answer.rfind("ERR_PRE_RESTORE_BACKUP: ", 0), 0u) << answer;
-  EXPECT_EQ(register_text(), "");
+TEST_F(RestoreTest, NoRestoreWithoutAWholeSafetyCopy) {
+  ASSERT_TRUE(db_execute_batch(t.db, "ALTER TABLE cheques RENAME TO cheques_old").ok());
+  EXPECT_EQ(counts(OJson{record(1, "BOC", "1")}), "ERR_PRE_RESTORE_BACKUP: the copy has no cheques table");
+  fs::create_directories(data);
+  EXPECT_EQ(copies(), std::vector<std::string>{}) << "no half copy, no temporary file";
+}
+
+TEST_F(RestoreTest, ACopyNeverReplacesAnother) {
+  fs::create_directories(data / "vesk_pre_restore_20250101_120000.sqlite" / "in-the-way");
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(restore_cheques(t.db, OJson::array(), data, "20250101_120000").ok());
+  }
+  EXPECT_EQ(copies(), (std::vector<std::string>{"vesk_pre_restore_20250101_120000.sqlite",
+                                                "vesk_pre_restore_20250101_120000_2.sqlite",
+                                                "vesk_pre_restore_20250101_120000_3.sqlite"}));
+}
+
+TEST_F(RestoreTest, TheCopyJustMadeIsKeptWhateverTheClockSaid) {
+  fs::create_directories(data);
+  // Five copies stamped ahead (a clock once set forward), made hours ago.
+  for (int i = 0; i < 5; ++i) {
+    const fs::path p = data / ("vesk_pre_restore_2030010" + std::to_string(i) + "_000000.sqlite");
+    std::ofstream(p) << "old";
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(10 - i));
+  }
+  ASSERT_EQ(counts(OJson::array()), "0 0 0 0");
+  EXPECT_EQ(copies(), (std::vector<std::string>{"vesk_pre_restore_20250101_120010.sqlite",
+                                                "vesk_pre_restore_20300101_000000.sqlite",
+                                                "vesk_pre_restore_20300102_000000.sqlite",
+                                                "vesk_pre_restore_20300103_000000.sqlite",
+                                                "vesk_pre_restore_20300104_000000.sqlite"}));
+}
+
+TEST_F(RestoreTest, AnUpdateKeepsTheStoredCreationTime) {
+  ASSERT_EQ(counts(OJson{record(5, "BOC", "1")}), "1 0 0 0");
+  OJson now = record(5, " boc ", "1", 250);
+  now["createdAt"] = "2099-01-01T00:00:00+05:30";
+  OJson blank = record(5, "BOC", "1", 300);
+  blank["createdAt"] = " ";
+  EXPECT_EQ(counts(OJson{now}), "0 1 0 0");
+  EXPECT_EQ(register_text(), "5|2024-05-01|Nimal|boc|1|250.0|2024-05-01T10:00:00+05:30|0");
+  EXPECT_EQ(counts(OJson{blank}), "0 1 0 0");
+  EXPECT_EQ(register_text(), "5|2024-05-01|Nimal|BOC|1|300.0|2024-05-01T10:00:00+05:30|0");
 }
 
 TEST(RestorePayeesVouchers, EachGivenListReplacesItsTableOnly) {
@@ -184,21 +229,21 @@ TEST(RestorePayeesVouchers, EachGivenListReplacesItsTableOnly) {
     EXPECT_TRUE(stmt.value().step().value());
     return stmt.value().column_int64(0);
   };
-  ASSERT_TRUE(restore_payees_vouchers(t.db, std::nullopt, std::vector<std::string>{}, std::nullopt).ok());
+  ASSERT_TRUE(restore_payees_vouchers(t.db, {std::nullopt, std::vector<std::string>{}, std::nullopt}).ok());
   EXPECT_EQ(count("saved_payees"), 1);
   EXPECT_EQ(count("deleted_payees"), 0);
   EXPECT_EQ(count("vouchers"), 1);
 
   const auto vouchers = nlohmann::json::parse(R"({"5": {"vchNo": "V5"}, "12x": {"vchNo": "X"}, "6": "text"})");
-  ASSERT_TRUE(restore_payees_vouchers(t.db, std::vector<std::string>{" Kamal ", "kamal", "Nimal"},
-                                      std::vector<std::string>{"Acme"}, vouchers)
+  ASSERT_TRUE(restore_payees_vouchers(t.db, {std::vector<std::string>{" Kamal ", "kamal", "Nimal"},
+                                             std::vector<std::string>{"Acme"}, vouchers})
                   .ok());
   EXPECT_EQ(count("saved_payees"), 2);
   EXPECT_EQ(count("deleted_payees"), 1);
   EXPECT_EQ(count("vouchers"), 1);
 
   ASSERT_TRUE(db_execute_batch(t.db, "CREATE TRIGGER refuse BEFORE INSERT ON vouchers BEGIN SELECT RAISE(ABORT, 'no'); END").ok());
-  auto failed = restore_payees_vouchers(t.db, std::vector<std::string>{}, std::vector<std::string>{}, vouchers);
+  auto failed = restore_payees_vouchers(t.db, {std::vector<std::string>{}, std::vector<std::string>{}, vouchers});
   EXPECT_EQ(failed.error(), "no");
   EXPECT_EQ(count("saved_payees"), 2) << "rolled back as a whole";
   EXPECT_EQ(count("deleted_payees"), 1);

@@ -66,7 +66,7 @@ bool call(const std::string& name, const char* args, Answer& answer) {
 
 std::string error_of(const Answer& a) { return a.result && !a.result->ok() ? a.result->error() : "<no error>"; }
 
-TEST(CommandTable, FortyFourDistinctNamesElevenTasks) {
+TEST(CommandTable, FortyFourDistinctNamesTwelveTasks) {
   const auto table = command_table();
   ASSERT_EQ(table.size(), 44u);
   std::set<std::string_view> names;
@@ -79,7 +79,8 @@ TEST(CommandTable, FortyFourDistinctNamesElevenTasks) {
   EXPECT_EQ(tasks,
             (std::set<std::string_view>{"print_silent", "get_payee_bank_stats", "get_due_cheques", "get_history_payees",
                                         "get_cheques_range", "get_cheques", "get_vouchers", "diagnostics_report",
-                                        "refresh_remote_guide", "fetch_remote_profiles", "remove_old_msi_copy"}));
+                                        "refresh_remote_guide", "fetch_remote_profiles", "remove_old_msi_copy",
+                                        "restore_cheques"}));
   EXPECT_EQ(table.front().name, "perf_mark");
   EXPECT_EQ(table.back().name, "delete_saved_payee");
 }

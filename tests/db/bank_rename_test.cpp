@@ -120,6 +120,21 @@ TEST(MigrateBankNames, OddlyShapedValuesAreLeftAlone) {
   for (const auto& [key, value] : values) EXPECT_EQ(read_setting(t.db, key), value) << key;
 }
 
+TEST(MigrateBankNames, ValuesNestedTooDeepToUseAreLeftAlone) {
+  TempDb t;
+  const std::string deep(100000, '[');
+  const std::vector<std::pair<const char*, std::string>> values = {
+      {"saved_layouts", R"({"AXIX Bank": )" + deep},
+      {"bank_cheque_numbers", R"({"AXIX Bank": )" + deep + std::string(100000, ']') + "}"},
+      {"remote_bank_state", R"({"applied": {"AXIX Bank": )" + deep + "}}"},
+  };
+  for (const auto& [key, value] : values) ASSERT_TRUE(put_setting(t.db, key, value).ok());
+  auto r = migrate_bank_names(t.db);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r.value().keys.empty());
+  for (const auto& [key, value] : values) EXPECT_EQ(read_setting(t.db, key), value) << key;
+}
+
 TEST(MigrateBankNames, UndoneAloneIsRewritten) {
   TempDb t;
   ASSERT_TRUE(put_setting(t.db, "remote_bank_state", R"({"undone": {"AXIX Bank": {}}})").ok());

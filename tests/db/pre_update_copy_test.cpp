@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <string>
@@ -46,6 +47,12 @@ std::set<std::string> names_in(const fs::path& folder) {
 }
 
 void touch(const fs::path& file) { std::ofstream(file) << "x"; }
+
+// A file written `hours_ago` hours before now.
+void touch_made(const fs::path& file, int hours_ago) {
+  touch(file);
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(hours_ago));
+}
 
 TEST(PreUpdateCopy, FirstStartMakesNothing) {
   test::TempDir dir;
@@ -108,8 +115,9 @@ TEST(PreUpdateCopy, KeepsTheThreeNewestAndOnlyTouchesCopies) {
   const std::string old[] = {
       "vesk_pre_update_1.9.0_to_2.0.0_20250101_090000.sqlite", "vesk_pre_update_2.0.0_to_2.0.3_20250601_090000.sqlite",
       "vesk_pre_update_2.0.3_to_2.0.4_20260101_090000.sqlite", "vesk_pre_update_2.0.4_to_2.0.3_20260301_090000.sqlite"};
+  int age = 40;
   for (const auto& name : old) {
-    touch(dir / name);
+    touch_made(dir / name, age -= 4);  // made in the order of their stamps
     touch(dir / (name + "-wal"));
   }
   touch(dir / "vesk_pre_restore_20240101_000000.sqlite");
@@ -130,24 +138,69 @@ TEST(PreUpdateCopy, KeepsTheThreeNewestAndOnlyTouchesCopies) {
   EXPECT_EQ(names_in(dir.path()), expected);
 }
 
-TEST(PreUpdateCopy, ClockSetBackPrunesTheNewCopyItself) {
+TEST(PreUpdateCopy, AClockOnceSetAheadNeverPrunesTheNewCopy) {
   test::TempDir dir;
   make_database(dir / "vesk.sqlite", "2.0.3");
-  for (const char* stamp : {"20270101_000000", "20270201_000000", "20270301_000000"}) {
-    touch(dir / (std::string("vesk_pre_update_2.0.2_to_2.0.3_") + stamp + ".sqlite"));
-  }
+  // Later stamps, but made before: the one made longest ago goes.
+  const char* stamps[] = {"20270101_000000", "20270201_000000", "20270301_000000"};
+  touch_made(dir / (std::string("vesk_pre_update_2.0.2_to_2.0.3_") + stamps[0] + ".sqlite"), 3);
+  touch_made(dir / (std::string("vesk_pre_update_2.0.2_to_2.0.3_") + stamps[1] + ".sqlite"), 1);
+  touch_made(dir / (std::string("vesk_pre_update_2.0.2_to_2.0.3_") + stamps[2] + ".sqlite"), 2);
   ASSERT_EQ(make_pre_update_copy(dir / "vesk.sqlite", kStamp), std::nullopt);
-  EXPECT_FALSE(fs::exists(dir / ("vesk_pre_update_2.0.3_to_2.1.0_" + kStamp + ".sqlite")));
-  EXPECT_EQ(names_in(dir.path()).size(), 4u);
+  const std::set<std::string> expected = {
+      "vesk.sqlite", "vesk_pre_update_2.0.3_to_2.1.0_" + kStamp + ".sqlite",
+      std::string("vesk_pre_update_2.0.2_to_2.0.3_") + stamps[1] + ".sqlite",
+      std::string("vesk_pre_update_2.0.2_to_2.0.3_") + stamps[2] + ".sqlite"};
+  EXPECT_EQ(names_in(dir.path()), expected);
 }
 
-TEST(PreUpdateCopy, ReplacesACopyOfTheSameName) {
+TEST(PreUpdateCopy, ACopyOfTheSameNameIsKeptBesideTheNewOne) {
   test::TempDir dir;
   make_database(dir / "vesk.sqlite", "2.0.3");
-  const fs::path copy = dir / ("vesk_pre_update_2.0.3_to_2.1.0_" + kStamp + ".sqlite");
-  touch(copy);  // not a database: the copy must replace it, not open it
+  const std::string stem = "vesk_pre_update_2.0.3_to_2.1.0_" + kStamp;
+  touch(dir / (stem + ".sqlite"));
+  touch(dir / (stem + "_2.sqlite"));
   ASSERT_EQ(make_pre_update_copy(dir / "vesk.sqlite", kStamp), std::nullopt);
-  EXPECT_GT(fs::file_size(copy), 1u);
+  EXPECT_EQ(fs::file_size(dir / (stem + ".sqlite")), 1u) << "never replaced";
+  EXPECT_EQ(fs::file_size(dir / (stem + "_2.sqlite")), 1u);
+  EXPECT_TRUE(check_database_copy(dir / (stem + "_3.sqlite")).ok());
+}
+
+TEST(SafetyCopy, OnlyAWholeCopyWithTheRegisterIsKept) {
+  test::TempDir dir;
+  exec(dir / "other.sqlite", "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL);");
+  sqlite3* source = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "other.sqlite").c_str(), &source, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  auto copied = write_safety_copy(source, dir.path(), "vesk_pre_restore_x");
+  sqlite3_close(source);
+  EXPECT_EQ(copied.ok() ? std::string("written") : copied.error(), "the copy has no cheques table");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"other.sqlite"}) << "no temporary file left";
+
+  std::ofstream(dir / "half.sqlite") << "SQLite format 3" << std::string(5000, '\0');
+  EXPECT_FALSE(check_database_copy(dir / "half.sqlite").ok());
+}
+
+TEST(SafetyCopy, AStartRemovesWhatKilledWritesLeft) {
+  test::TempDir dir;
+  const std::set<std::string> gone = {
+      ".vesk_pre_restore_20270101_000000.sqlite.vesk-0123456789ab",
+      ".vesk_pre_restore_20270101_000000.sqlite.vesk-0123456789ab-journal",
+      ".installation-id.vesk-abcdef012345",
+      "vesk_pre_update_2.0.3_to_2.1.0_20270101_000000.sqlite",  // written in place and cut off
+      "vesk_pre_update_2.0.3_to_2.1.0_20270101_000000.sqlite-journal",
+      "vesk_pre_restore_20270102_000000.sqlite-journal",  // its copy is gone already
+  };
+  const std::set<std::string> kept = {
+      "vesk.sqlite", "vesk.sqlite-journal",  // the working database's own journal is SQLite's
+      "vesk_pre_restore_20270103_000000.sqlite", ".vesk-0123456789ab", ".notes.vesk-0123456789AB",
+      ".notes.vesk-0123456789a", "notes.vesk-0123456789ab"};
+  for (const auto& name : gone) touch(dir / name);
+  for (const auto& name : kept) touch(dir / name);
+  fs::create_directories(dir / ".folder.vesk-0123456789ab");
+  remove_copy_leftovers(dir.path());
+  std::set<std::string> expected = kept;
+  expected.insert(".folder.vesk-0123456789ab");
+  EXPECT_EQ(names_in(dir.path()), expected);
 }
 
 TEST(PreUpdateCopy, NotADatabaseLeavesAMessageAndNoFile) {

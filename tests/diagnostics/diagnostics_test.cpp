@@ -110,6 +110,17 @@ TEST(DiagnosticsReport, EmptyDatabaseAndAFailedPrinterList) {
   EXPECT_EQ(j["printersError"], "cannot reach the printing system:\nno scheduler");
 }
 
+TEST(DiagnosticsReport, StoredValuesNestedTooDeepCountAsUnreadable) {
+  TempDb t;
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  ASSERT_TRUE(put_setting(t.db, "saved_layouts", deep).ok());
+  ASSERT_TRUE(put_setting(t.db, "printer_profiles", R"({"profiles": )" + deep + "}").ok());
+  Diagnostics d = collect_diagnostics(t.db, fake_facts(), "en", "now");
+  EXPECT_EQ(d.layouts, 0);
+  EXPECT_TRUE(d.profiles.empty());
+  EXPECT_NE(d.text.find("Vesk printer profiles (0):\r\n  none (printer setup not done)\r\n"), std::string::npos);
+}
+
 TEST(DiagnosticsReport, NewestHundredErrorsAndDamagedRows) {
   TempDb t;
   std::string sql = "INSERT INTO error_logs (timestamp, message) VALUES ";

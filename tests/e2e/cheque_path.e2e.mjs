@@ -63,7 +63,9 @@ describe('the cheque path', () => {
       what: 'the not-printed message',
       timeout: 30000,
     });
-    assert.match(text, /recorded in the register, but it was not printed: the printer did not take it \(ERR_PRINTER_UNAVAILABLE\); the print dialog was cancelled\./);
+    assert.ok(/recorded in the register, but it was not printed\.\s+The printer "([^"]+)" is not available\./.exec(text)?.[1] === printer.queue, text);
+    assert.match(text, /The print dialog was cancelled\./);
+    assert.doesNotMatch(text, /ERR_/);
     assert.equal(await value('field-payee'), 'Nimal Perera');
     assert.equal(await value('field-cheque-no'), '000500');
     const rows = await register();

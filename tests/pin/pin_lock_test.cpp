@@ -2,6 +2,7 @@
 #include "pin/pin_lock.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "pin/pin_hash.h"
 #include "pin/pin_test_support.h"
@@ -49,6 +50,24 @@ TEST_F(PinLockTest, EachFailureIsWrittenThroughAndASuccessStartsTheCountAgain) {
   EXPECT_EQ(state.fail_count, 1u);
   EXPECT_EQ(stored("master_pin_fail_count"), "1");
   EXPECT_EQ(stored("master_pin_locked_until"), "0");
+}
+
+TEST_F(PinLockTest, TheCountAndTheLockAreOneCommit) {
+  int commits = 0;
+  sqlite3_commit_hook(
+      t.db.raw(), [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(check("654321", 100 + i), "ERR_PIN_INVALID");
+  commits = 0;
+  EXPECT_EQ(check("654321", 104), "ERR_PIN_LOCKED:300");
+  EXPECT_EQ(commits, 1) << "a kill between two commits would leave the count reset and no lock";
+  EXPECT_EQ(stored("master_pin_fail_count"), "0");
+  EXPECT_EQ(stored("master_pin_locked_until"), "404");
+  // Inside a caller's transaction the writes are that transaction's.
+  ASSERT_TRUE(db_execute_batch(t.db, "BEGIN").ok());
+  persist_pin_state(7, 3, t.db);
+  ASSERT_TRUE(db_execute_batch(t.db, "ROLLBACK").ok());
+  EXPECT_EQ(stored("master_pin_fail_count"), "0");
+  sqlite3_commit_hook(t.db.raw(), nullptr, nullptr);
 }
 
 TEST_F(PinLockTest, BlankAndUnsetAreNotCounted) {

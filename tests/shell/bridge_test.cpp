@@ -57,6 +57,19 @@ TEST(BridgeMessage, CommandAndArgumentShapes) {
   EXPECT_TRUE(read_bridge_message({{"key", key}, {"command", "x"}, {"args", nullptr}}, key));
 }
 
+// The message text as the web view writes it: a lone surrogate of the page's strings is an escape.
+TEST(BridgeMessage, LoneSurrogatesArriveAsTheReplacementCharacter) {
+  const std::string key = draw_invoke_key();
+  const std::string text = R"({"key":")" + key + R"(","command":"add_saved_payee","args":{"name":"Ac\udc00me"}})";
+  auto ok = read_bridge_message(parse_page_json(text), key);
+  ASSERT_TRUE(ok) << ok.error();
+  EXPECT_EQ(ok.value().args["name"], "Ac\xEF\xBF\xBDme");
+  // Nested too deep to use: refused like a text that is not JSON, not parsed.
+  auto deep = read_bridge_message(
+      parse_page_json(R"({"key":")" + key + R"(","command":"x","args":{"a":)" + std::string(100000, '[') + "}}"), key);
+  EXPECT_EQ(deep.ok() ? "accepted" : deep.error(), "Invalid message to the program");
+}
+
 TEST(OwnPages, OurSchemeAndHostOnly) {
   for (const char* u : {"vesk://localhost/index.html", "vesk://localhost/", "vesk://localhost"})
     EXPECT_TRUE(is_own_page_uri(u)) << u;

@@ -402,8 +402,21 @@ void Desktop::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) 
     pending->answer(make_error("Calls are accepted only from the program's own pages"));
     return;
   }
+  // Large arguments come as one JSON text (see the bridge script): taken out as it is, read
+  // later (on a worker for task commands), never turned into JSON again here.
+  std::optional<std::string> args_text;
+  if (jsc_value_is_object(value) && jsc_value_object_has_property(value, "argsText")) {
+    GObjectPtr<JSCValue> given(jsc_value_object_get_property(value, "argsText"));
+    if (!jsc_value_is_string(given.get())) {
+      pending->answer(make_error("Invalid message to the program: the arguments are not a text"));
+      return;
+    }
+    GCharPtr chars(jsc_value_to_string(given.get()));
+    args_text.emplace(chars ? chars.get() : "");
+    jsc_value_object_delete_property(value, "argsText");
+  }
   GCharPtr text(jsc_value_to_json(value, 0));
-  auto parsed = text ? nlohmann::json::parse(text.get(), nullptr, false) : nlohmann::json();
+  auto parsed = text ? parse_page_json(text.get()) : nlohmann::json();
   auto message = read_bridge_message(parsed, launch_.invoke_key);
   if (!message) {
     pending->answer(make_error(message.error()));
@@ -416,7 +429,18 @@ void Desktop::on_page_message(JSCValue* value, WebKitScriptMessageReply* reply) 
   Reply answer = [pending](CommandResult result) { pending->answer(std::move(result)); };
   const std::string& name = message.value().command;
   try {
-    if (name.rfind(kPluginPrefix, 0) == 0) {
+    if (args_text && name.rfind(kPluginPrefix, 0) != 0) {
+      if (!invoke_handler_text(name, std::move(*args_text), parse_page_json_ordered, answer))
+        answer(make_error(command_not_found(name)));
+    } else if (name.rfind(kPluginPrefix, 0) == 0) {
+      if (args_text) {
+        auto args = parse_page_json(*args_text);
+        if (!args.is_object()) {
+          answer(make_error("Invalid message to the program: the arguments are not an object"));
+          return;
+        }
+        message.value().args = std::move(args);
+      }
       builtins_.call(name, message.value().args, CallOrigin{"main", true}, answer);
     } else if (!invoke_handler(name, message.value().args, answer)) {
       answer(make_error(command_not_found(name)));

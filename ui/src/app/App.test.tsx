@@ -233,7 +233,10 @@ describe('print flow', () => {
       pressPrint();
       fireEvent.click(await confirmButton());
       expect(await screen.findByText('Cheque Not Printed', {}, { timeout: 3000 })).toBeInTheDocument();
-      expect(screen.getByText(/not printed: the printer did not take it \(ERR_PRINTER_UNAVAILABLE\); the print dialog was cancelled\./)).toBeInTheDocument();
+      const message = document.querySelector('.vk-popup-message')!.textContent!;
+      expect(message).toContain('The printer "ChequeQueue" is not available. It may have been removed from this computer');
+      expect(message).toContain('The print dialog was cancelled.');
+      expect(message).not.toMatch(/ERR_/);
       expect(register.callsOf('log_system_error').map((a) => a.message)).toContain(
         'Cheque 000199 for BOC was recorded but not printed: ERR_PRINTER_UNAVAILABLE; ERR_PRINT_CANCELLED',
       );

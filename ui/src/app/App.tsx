@@ -12,10 +12,11 @@ import BankUpdateDialog from '../remote/BankUpdateDialog';
 import { useBankUpdateOffer } from '../remote/useBankUpdateOffer';
 import CustomPopup from '../shell/CustomPopup';
 import ErrorBoundary from '../shell/ErrorBoundary';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { afterPaint, perfMark, perfMarkAfterPaint } from '../shell/perf';
 import ShortcutsModal from '../shell/ShortcutsModal';
-import { chequeFormDefaults, errorText, isRecordableChequeNo, payeeNames, payeeSuggestions, previewForm, type ChequeForm, type ChequeRow } from './chequeForm';
+import { chequeFormDefaults, isRecordableChequeNo, payeeNames, payeeSuggestions, previewForm, type ChequeForm, type ChequeRow } from './chequeForm';
 import ChequeFormPanel, { wordsForAmount } from './ChequeFormPanel';
 import { DiagnosticsModal, preloadDialogsWhenIdle, ReportsModal, SettingsModal, UserGuideModal } from './dialogs';
 import Footer from './Footer';
@@ -42,6 +43,8 @@ import { useWindowFrame } from './useWindowFrame';
 import LegalDisclaimerModal from '../guide/LegalDisclaimerModal';
 import OldMsiDialog from '../oldcopy/OldMsiDialog';
 import { useOldCopy } from '../oldcopy/useOldCopy';
+import { printFailedPopup, saveFailedPopup } from '../vouchers/pdfPopups';
+import { usePdfJob } from '../vouchers/usePdfJob';
 
 // As soon as this module has loaded: the automation mark, and no browser context menu.
 void perfMark('js-start');
@@ -126,7 +129,7 @@ export default function App() {
       await printer.addProfile(profile);
       setWizardOpen(false);
     } catch (e) {
-      showPopup({ type: 'error', title: t('saveErrorTitle'), message: errorText(e) });
+      showPopup({ type: 'error', title: t('saveErrorTitle'), message: errorWords(e, t) });
     }
   };
 
@@ -199,10 +202,23 @@ export default function App() {
     }
   };
 
-  // The history's report: the PDF code loads on first use.
+  // The history's report: the PDF code loads on first use; that it could not be loaded is told
+  // like any other failure of the save or the print.
   const historyReport = () => ({ rows: history.rows, filterOn: history.filterOn, from: history.from, to: history.to, logo: logoUrl, t, showPopup });
+  const historyJob = usePdfJob();
   const historyPdf = (action: 'saveHistoryPdf' | 'printHistoryPdf') =>
-    void import('../vouchers/pdfActions').then((m) => m[action](historyReport())).catch((e) => console.error('PDF Save Error:', e));
+    historyJob.run(action, async () => {
+      let actions: typeof import('../vouchers/pdfActions');
+      try {
+        actions = await import('../vouchers/pdfActions');
+      } catch (e) {
+        const saving = action === 'saveHistoryPdf';
+        console.error(saving ? 'PDF Save Error:' : 'PDF Print Error:', e);
+        showPopup(saving ? saveFailedPopup(t, e) : printFailedPopup(t));
+        return;
+      }
+      await actions[action](historyReport());
+    });
 
   // Start: the bank field takes the focus; once settings and the first history are in, the
   // dialog chunks load in the background and the window reports itself ready.
@@ -364,6 +380,7 @@ export default function App() {
             onFilter={() => history.setFilterOn(true)}
             onShowAll={history.showAll}
             onFullReport={() => setOpenDialog('reports')}
+            pdfBusy={historyJob.busy === null ? undefined : historyJob.busy === 'saveHistoryPdf' ? 'save' : 'print'}
             onSavePdf={() => historyPdf('saveHistoryPdf')}
             onPrintPdf={() => historyPdf('printHistoryPdf')}
           />

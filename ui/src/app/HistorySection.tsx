@@ -22,6 +22,8 @@ export interface HistorySectionProps {
   onFullReport: () => void;
   onSavePdf: () => void;
   onPrintPdf: () => void;
+  // Which history PDF is being built and saved or printed.
+  pdfBusy?: 'save' | 'print';
 }
 
 const COLUMNS = ['colHash', 'colIssueDate', 'colChequeDate', 'colBank', 'colChequeNo', 'colPayee', 'colAmount', 'colStatus'];
@@ -125,10 +127,10 @@ export default function HistorySection(p: HistorySectionProps) {
         <button type="button" className="ui-btn ui-btn--primary" title="Shortcut: Alt + R" onClick={p.onFullReport}>
           {`${t('btnFullReport')} (Alt+R)`}
         </button>
-        <button type="button" className="ui-btn ui-btn--neutral" onClick={p.onSavePdf} onKeyDown={onEnter(p.onSavePdf)}>
+        <button type="button" className="ui-btn ui-btn--neutral" disabled={!!p.pdfBusy} aria-busy={p.pdfBusy === 'save' || undefined} onClick={p.onSavePdf} onKeyDown={onEnter(p.onSavePdf)}>
           {t('btnSavePdf')}
         </button>
-        <button type="button" className="ui-btn ui-btn--neutral" onClick={p.onPrintPdf} onKeyDown={onEnter(p.onPrintPdf)}>
+        <button type="button" className="ui-btn ui-btn--neutral" disabled={!!p.pdfBusy} aria-busy={p.pdfBusy === 'print' || undefined} onClick={p.onPrintPdf} onKeyDown={onEnter(p.onPrintPdf)}>
           {t('btnPrintPdf')}
         </button>
       </div>

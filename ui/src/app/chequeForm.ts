@@ -176,4 +176,4 @@ export function previewForm(form: ChequeForm) {
   };
 }
 
-export const errorText = (e: unknown): string => (e instanceof Error ? e.message : typeof e === 'string' ? e : String(e));
+export { errorTextOf as errorText } from '../shell/errorWords';

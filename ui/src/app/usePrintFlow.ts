@@ -8,6 +8,7 @@ import type { BankLayout } from '../cheque/layouts';
 import type { TFunction } from '../i18n';
 import { pageGeometry, pageTransform, PrintNotDone, printWithProfile, type PrinterProfile, type PrinterSetup } from '../printer';
 import type { PopupRequest } from '../shell/CustomPopup';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import {
   chequeFormDefaults,
@@ -70,13 +71,13 @@ export function isSameCheque(form: ChequeForm, saved: SavedCheque | null): boole
   );
 }
 
-// Why nothing was printed, in the clerk's language; the shell's codes stay as they are.
-function notPrintedReason(e: unknown, t: TFunction): string {
-  if (!(e instanceof PrintNotDone)) return errorText(e);
+// Why nothing was printed, in the clerk's words: what the printer answered, then the dialog's end.
+export function notPrintedReason(e: unknown, t: TFunction): string {
+  if (!(e instanceof PrintNotDone)) return errorWords(e, t);
   const parts: string[] = [];
-  if (e.silentError) parts.push(t('printReasonSilent', { error: e.silentError }));
-  parts.push(e.dialogError === 'ERR_PRINT_CANCELLED' ? t('printReasonCancelled') : t('printReasonDialog', { error: e.dialogError }));
-  return parts.join('; ');
+  if (e.silentError) parts.push(errorWords(e.silentError, t, { printer: e.printerName }));
+  parts.push(errorWords(e.dialogError, t));
+  return parts.join(' ');
 }
 
 export function usePrintFlow(deps: PrintFlowDeps): {
@@ -187,7 +188,7 @@ export function usePrintFlow(deps: PrintFlowDeps): {
         });
       } catch (e) {
         console.error('SQLite Save Error:', e);
-        latest.current.showPopup({ type: 'error', title: d.t('saveErrorTitle'), message: errorText(e) });
+        latest.current.showPopup({ type: 'error', title: d.t('saveErrorTitle'), message: errorWords(e, d.t) });
         await delay(PRINT_LOCK_MIN_MS);
         printing.current = false;
         return;

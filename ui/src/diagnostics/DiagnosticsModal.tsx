@@ -3,11 +3,12 @@ import { useEffect, useId, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { translateText, type TFunction } from '../i18n';
 import { feedModeLabel } from '../printer/profiles';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { ChevronDownIcon, CloseIcon } from '../shell/icons';
 import { LineIcon } from '../cheque/icons';
 import { clipboard, dialog, fs, opener, path } from '../shell/native';
-import { countText, diagnosticsFileName, errorText, sizeText, type Diagnostics } from './diagnostics';
+import { countText, diagnosticsFileName, sizeText, type Diagnostics } from './diagnostics';
 import './diagnostics.css';
 
 export interface DiagnosticsModalProps {
@@ -40,7 +41,7 @@ export default function DiagnosticsModal({ onClose, lang = 'en', t = translateTe
     setLoadError(null);
     invoke('diagnostics_report', { uiLang: lang })
       .then((r) => current && setReport(r as unknown as Diagnostics))
-      .catch((e) => current && setLoadError(errorText(e)));
+      .catch((e) => current && setLoadError(errorWords(e, t)));
     return () => {
       current = false;
     };
@@ -64,7 +65,7 @@ export default function DiagnosticsModal({ onClose, lang = 'en', t = translateTe
       await clipboard.writeText(report.text);
       setStatus({ kind: 'ok', message: t('diagCopied') });
     } catch (e) {
-      setStatus({ kind: 'error', message: errorText(e) });
+      setStatus({ kind: 'error', message: errorWords(e, t) });
     }
   };
 
@@ -83,7 +84,7 @@ export default function DiagnosticsModal({ onClose, lang = 'en', t = translateTe
       await fs.writeTextFile(chosen, report.text);
       setStatus({ kind: 'ok', message: t('diagSaved'), path: chosen });
     } catch (e) {
-      setStatus({ kind: 'error', message: errorText(e) });
+      setStatus({ kind: 'error', message: errorWords(e, t) });
     }
   };
 

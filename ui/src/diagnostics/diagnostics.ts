@@ -52,4 +52,3 @@ export function diagnosticsFileName(now: Date = new Date()): string {
   return `Vesk-Diagnostics-${localDateString(now)}.txt`;
 }
 
-export const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));

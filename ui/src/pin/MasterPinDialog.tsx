@@ -7,8 +7,9 @@ import { maker } from '../app/maker';
 import { KeyIcon, ShieldIcon, WarningIcon } from '../cheque/icons';
 import { translateText, type TFunction } from '../i18n';
 import { clipboard } from '../shell/native';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
-import { errorTextOf, isPinFormat, PIN_MAX_DIGITS, pinDigits, pinErrorMessage } from './pinErrors';
+import { isPinFormat, PIN_MAX_DIGITS, pinDigits } from './pinErrors';
 import './masterPin.css';
 
 export type PinMode = 'set' | 'change' | 'upgrade' | 'recover-code';
@@ -32,8 +33,6 @@ const TEXTS: Record<PinMode, { title: string; desc: string }> = {
   upgrade: { title: 'pinUpgradeTitle', desc: 'pinUpgradeDesc' },
   'recover-code': { title: 'pinRecoverTitle', desc: 'pinRecoverDesc' },
 };
-
-const messageOf = (error: unknown, t: TFunction) => pinErrorMessage(error, t) ?? errorTextOf(error);
 
 export default function MasterPinDialog({ mode, t = translateText, oldPinPrefill = '', onDone, onCancel, onSwitchMode }: MasterPinDialogProps) {
   const titleId = useId();
@@ -78,7 +77,7 @@ export default function MasterPinDialog({ mode, t = translateText, oldPinPrefill
     if (mode === 'recover-code') {
       invoke('pin_recovery_request_code', {}).then(
         (code) => current && setRequestCode(typeof code === 'string' ? code : ''),
-        (e) => current && setError(messageOf(e, t)),
+        (e) => current && setError(errorWords(e, t)),
       );
     }
     const timer = window.setTimeout(() => {
@@ -133,7 +132,7 @@ export default function MasterPinDialog({ mode, t = translateText, oldPinPrefill
       busyRef.current = false;
       if (!alive.current) return;
       setBusy(false);
-      setError(messageOf(e, t));
+      setError(errorWords(e, t));
     }
   };
 

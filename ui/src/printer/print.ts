@@ -1,6 +1,7 @@
 // Printing through a profile: silently to its printer, else through the print dialog. Prints run
 // one after another, each with its print style in force from the start of the call until a short
 // while after it ended, so one print can never show or remove another's style.
+import { errorTextOf as errorText } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { printing } from '../shell/native';
 import { pageGeometry } from './geometry';
@@ -19,7 +20,7 @@ export interface PrintStyle {
 }
 
 // The text of a failed command (a string) or of a thrown error.
-export const errorText = (e: unknown) => (e instanceof Error ? e.message : String(e));
+export { errorText };
 const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 let queue: Promise<void> = Promise.resolve();
@@ -40,25 +41,27 @@ function enqueue<T>(job: () => Promise<T>, holdMs: number, cleanup: () => void =
 
 /**
  * Nothing reached the printer: the dialog was cancelled or failed (after a failed silent print,
- * when there was one). `silentError` and `dialogError` are the shell's error texts.
+ * when there was one). `silentError` and `dialogError` are the shell's error texts; `printerName`
+ * is the printer the silent print went to.
  */
 export class PrintNotDone extends Error {
   constructor(
     readonly dialogError: string,
     readonly silentError: string | null = null,
+    readonly printerName: string | null = null,
   ) {
     super(silentError ? `${silentError}; ${dialogError}` : dialogError);
     this.name = 'PrintNotDone';
   }
 }
 
-async function openPrintDialog(geometry: PageGeometry, silentError: string | null): Promise<void> {
+async function openPrintDialog(geometry: PageGeometry, silentError: string | null, printerName: string | null): Promise<void> {
   try {
     await printing.printDialog({ pageWidthMm: geometry.widthMm, pageHeightMm: geometry.heightMm });
   } catch (e) {
     const text = errorText(e);
     // The shell's own answers (cancelled, failed) mean nothing was printed.
-    if (text.startsWith('ERR_PRINT')) throw new PrintNotDone(text, silentError);
+    if (text.startsWith('ERR_PRINT')) throw new PrintNotDone(text, silentError, printerName);
     // A shell without its own dialog: the page's print still lets the user print.
     console.warn('Print dialog with page size unavailable:', e);
     window.print();
@@ -68,6 +71,7 @@ async function openPrintDialog(geometry: PageGeometry, silentError: string | nul
 async function printNow(profile: PrinterProfile | null | undefined, options: PrintOptions): Promise<PrintRoute> {
   const geometry = pageGeometry(profile);
   let silentError: string | null = null;
+  let silentPrinter: string | null = null;
   if (profile && !options.forceDialog && !profile.alwaysDialog) {
     const printerName = await resolvePrinterName(profile);
     if (printerName) {
@@ -81,13 +85,14 @@ async function printNow(profile: PrinterProfile | null | undefined, options: Pri
         return 'silent';
       } catch (e) {
         silentError = errorText(e);
+        silentPrinter = printerName;
         const message = `Silent print to "${printerName}" failed (${silentError}); showing the print dialog instead.`;
         console.error(message);
         await invoke('log_system_error', { message }).catch(() => undefined);
       }
     }
   }
-  await openPrintDialog(geometry, silentError);
+  await openPrintDialog(geometry, silentError, silentPrinter);
   return 'dialog';
 }
 

@@ -1,9 +1,10 @@
 // The main window's side of bank layout updates: which banks to offer, and what Apply, Not now
 // and the Undo of the confirmation do.
 import { useCallback, useRef, useState } from 'react';
-import { errorText, parseJsonObject } from '../app/chequeForm';
+import { parseJsonObject } from '../app/chequeForm';
 import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { applyBankUpdate, bankUpdatesToOffer, loadRemoteProfiles, snoozeBankUpdates, undoBankUpdate } from './profiles';
 
@@ -42,7 +43,7 @@ export function useBankUpdateOffer({ t, showPopup, closePopup, resetBankLayouts,
 
   const failed = (e: unknown) => {
     console.error('Bank layout update error:', e);
-    latest.current.showPopup({ type: 'error', title: latest.current.t('saveErrorTitle'), message: errorText(e) });
+    latest.current.showPopup({ type: 'error', title: latest.current.t('saveErrorTitle'), message: errorWords(e, latest.current.t) });
   };
 
   const undo = useCallback(async (banks: string[]) => {

@@ -4,9 +4,10 @@ import { sanitizeChequeNoInput } from '../app/chequeForm';
 import { bankList } from '../cheque/banks';
 import { builtInLayouts } from '../cheque/layouts';
 import type { TFunction } from '../i18n';
-import { defaultProfile, errorText, layoutBaseCalibration, resolvePrinterName, type PrinterSetup } from '../printer';
+import { defaultProfile, layoutBaseCalibration, resolvePrinterName, type PrinterSetup } from '../printer';
 import { appliedBankUpdates, undoBankUpdate, useRemoteProfilesVersion } from '../remote/profiles';
 import CustomSelect from '../shell/CustomSelect';
+import { errorWords } from '../shell/errorWords';
 import { opener } from '../shell/native';
 import { buildLayoutExport, layoutExportFileName } from './backupFiles';
 import { capitalizeWords, ownEntry, toEditorLayout, withEntry, withoutEntry, type DraftPoint, type EditorDraft, type PointMember } from './conversions';
@@ -168,7 +169,7 @@ export function AlignmentTab({ t, editor: s, currentBank, guardUnsaved, showPopu
       });
     } catch (e) {
       console.error('Layout export error:', e);
-      saveError(errorText(e));
+      saveError(errorWords(e, t));
     }
   };
 
@@ -187,7 +188,7 @@ export function AlignmentTab({ t, editor: s, currentBank, guardUnsaved, showPopu
       showPopup({ type: 'info', title: t('bankUpdTitle'), message: t('bankUpdUndone', { bank: undone }) });
     } catch (e) {
       console.error('Bank update undo error:', e);
-      saveError(errorText(e));
+      saveError(errorWords(e, t));
     }
   };
 

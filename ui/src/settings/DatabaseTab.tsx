@@ -4,10 +4,11 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { localDateString, type BankChequeNumbers } from '../app/chequeForm';
 import { normalizeBackupBankNames } from '../cheque/banks';
 import type { TFunction } from '../i18n';
-import { ForgotPinLink, isPinError, pinErrorMessage, useMasterPin } from '../pin';
-import { errorText, layoutBaseCalibration, type PrinterSetup } from '../printer';
+import { ForgotPinLink, isPinError, useMasterPin } from '../pin';
+import { layoutBaseCalibration, type PrinterSetup } from '../printer';
 import { isPlainObject } from '../printer/types';
 import CustomDatePicker from '../shell/CustomDatePicker';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { dialog, fs } from '../shell/native';
 import {
@@ -30,8 +31,6 @@ import { layoutFor, type SettingsEditor } from './useSettingsEditor';
 
 const DEFAULT_BACKUP_PATH = 'Documents\\Vesk\\Backups\\vesk_backup.json';
 const PIN_FIELD_MAX = 10;
-
-const messageOf = (e: unknown) => errorText(e);
 
 /** What is wrong with a purge range before the PIN is asked for: [title key, message key], or null. */
 export function purgeDateProblem(from: string, to: string): [string, string] | null {
@@ -128,7 +127,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       showPopup({ type: 'info', title: t('dbBackupRestoreTitle'), message: t('dbBackupSuccessMsg'), filePath: written });
     } catch (e) {
       console.error('Backup error:', e);
-      errorPopup(messageOf(e));
+      errorPopup(errorWords(e, t));
     }
   };
 
@@ -152,7 +151,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       showPopup({ type: 'info', title: t('templatesBackupTitle'), message: t('templatesBackupSuccessMsg'), filePath: written });
     } catch (e) {
       console.error('Backup error:', e);
-      errorPopup(messageOf(e) || 'Failed to save backup file.');
+      errorPopup(errorWords(e, t) || 'Failed to save backup file.');
     }
   };
 
@@ -170,8 +169,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       showPopup({ type: 'info', title: t('restoreSummaryTitle'), message: t('restoreSummaryMsg', { ...result.summary }) });
     } catch (e) {
       console.error('Restore error:', e);
-      const message = messageOf(e);
-      errorPopup(message.includes('ERR_PRE_RESTORE_BACKUP') ? t('preRestoreBackupError') : message);
+      errorPopup(errorWords(e, t));
     }
   };
 
@@ -196,14 +194,14 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       showPopup({ type: 'info', title: t('templatesRestoreTitle'), message });
     } catch (e) {
       console.error('Restore error:', e);
-      errorPopup(e instanceof DamagedBackupError ? t('restoreDamagedMsg') : messageOf(e) || 'Failed to restore backup file.');
+      errorPopup(e instanceof DamagedBackupError ? t('restoreDamagedMsg') : errorWords(e, t) || 'Failed to restore backup file.');
     }
   };
 
   const chooseBackup = async (kind: Exclude<BackupType, 'unknown'>) => {
     const chosen = await dialog.open({ defaultPath: folder ?? undefined, filters: BACKUP_FILTER }).catch((e: unknown) => {
       console.error('Backup file read error:', e);
-      errorPopup(messageOf(e));
+      errorPopup(errorWords(e, t));
       return null;
     });
     if (!chosen) return;
@@ -212,7 +210,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       text = await fs.readTextFile(chosen);
     } catch (e) {
       console.error('Backup file read error:', e);
-      errorPopup(messageOf(e));
+      errorPopup(errorWords(e, t));
       return;
     }
     const value = parseBackupJson(text);
@@ -271,12 +269,12 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
     } catch (e) {
       setDeleting(false);
       if (isPinError(e)) {
-        setPinError(pinErrorMessage(e, t) ?? messageOf(e));
+        setPinError(errorWords(e, t));
         return;
       }
       console.error('Purge error:', e);
       closePurge();
-      errorPopup(messageOf(e));
+      errorPopup(errorWords(e, t));
       return;
     }
     setDeleting(false);

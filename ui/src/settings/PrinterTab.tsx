@@ -5,7 +5,6 @@ import { parseJsonObject } from '../app/chequeForm';
 import type { TFunction } from '../i18n';
 import {
   describeCalibration,
-  errorText,
   feedModeLabel,
   isCalibrated,
   isDefaultProfile,
@@ -25,6 +24,7 @@ import { CalibrationFineTuneDialog, CalibrationMeasureDialog } from '../printer/
 import { PrinterSetupWizard } from '../printer/PrinterSetupWizard';
 import { printCalibrationSheet, printTestSheet } from '../printer/sheets';
 import CustomSelect from '../shell/CustomSelect';
+import { errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { defaultBranding, mergeBranding } from './branding';
 import type { SettingsPopupRequest } from './SettingsPopup';
@@ -78,7 +78,7 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
     };
   }, []);
 
-  const saveError = (e: unknown, message = errorText(e)) => showPopup({ type: 'error', title: t('saveErrorTitle'), message });
+  const saveError = (e: unknown, message = errorWords(e, t)) => showPopup({ type: 'error', title: t('saveErrorTitle'), message });
   const store = async (next: PrinterSetup) => {
     const saved = await savePrinterSetup(next);
     onSetupChange(saved);

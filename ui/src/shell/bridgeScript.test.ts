@@ -12,7 +12,8 @@ interface Posted {
   key: string;
   id: number;
   command: string;
-  args: unknown;
+  args?: unknown;
+  argsText?: string;
 }
 
 interface FakeResponse {
@@ -99,6 +100,26 @@ describe('the injected bridge', () => {
     let ok: unknown = 1;
     for (let i = 0; i < 63; i++) ok = [ok];
     await expect(ipc.invoke('restore_cheques', { records: ok })).resolves.toBeNull();
+  });
+
+  it('sends large arguments as one JSON text, small ones as a copy', async () => {
+    const records = Array.from({ length: 5000 }, (_, i) => ({
+      id: i,
+      date: '2024-06-15',
+      payee: 'Payee \ud800 ' + i,
+      amount: 1000.5,
+      createdAt: undefined,
+    }));
+    const { ipc, posted } = inject(async () => 'null');
+    await ipc.invoke('restore_cheques', { records, pin: '123456' });
+    await ipc.invoke('restore_cheques', { records: records.slice(0, 3) });
+    expect(Object.keys(posted[0]).sort()).toEqual(['argsText', 'command', 'id', 'key']);
+    expect(posted[0].argsText!.length).toBeGreaterThan(262144);
+    // The text is the arguments' JSON: undefined members left out, lone surrogates escaped.
+    expect(JSON.parse(posted[0].argsText!)).toEqual(JSON.parse(JSON.stringify({ records, pin: '123456' })));
+    expect(posted[0].argsText).toContain('Payee \\ud800 0');
+    expect(posted[1].argsText).toBeUndefined();
+    expect(posted[1].args).toEqual({ records: JSON.parse(JSON.stringify(records.slice(0, 3))) });
   });
 
   it('answers a call the shell never took with an error after the deadline', async () => {

@@ -44,7 +44,9 @@ export const fs = {
   readTextFile: (path: string) => call<string>('fs', 'read_text_file', { path }),
   writeTextFile: (path: string, contents: string) => call<null>('fs', 'write_text_file', { path, contents }),
   // Bytes travel as standard base64.
-  writeFile: (path: string, data: Uint8Array) => call<null>('fs', 'write_file', { path, data: toBase64(data) }),
+  writeFile: (path: string, data: Uint8Array) => fs.writeBase64File(path, toBase64(data)),
+  // Bytes that are base64 already (a PDF from the worker).
+  writeBase64File: (path: string, base64: string) => call<null>('fs', 'write_file', { path, data: base64 }),
 };
 
 export const path = {
@@ -74,8 +76,8 @@ export const processControl = {
 export const printing = {
   // The system print dialog for the page, on paper of the given size (portrait, as it feeds).
   printDialog: (page: { pageWidthMm: number; pageHeightMm: number }) => call<null>('printing', 'print_dialog', page),
-  // A PDF document through the system print dialog; resolves once the job is handed over.
-  printPdf: (pdf: Uint8Array) => call<null>('printing', 'print_pdf', { data: toBase64(pdf) }),
+  // A PDF document (as base64) through the system print dialog; resolves once the job is handed over.
+  printPdf: (base64: string) => call<null>('printing', 'print_pdf', { data: base64 }),
 };
 
 // ---- clipboard ----

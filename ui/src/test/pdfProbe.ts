@@ -33,12 +33,14 @@ export interface PdfPage {
 const MM = 72 / 25.4;
 export const toMm = (pt: number) => pt / MM;
 
-export function readPdf(doc: PdfDoc): { pages: PdfPage[]; text: string } {
+// `range` reads only those pages (from 1), for documents of thousands of pages.
+export function readPdf(doc: PdfDoc, range?: [number, number]): { pages: PdfPage[]; text: string } {
   const dir = mkdtempSync(path.join(tmpdir(), 'vesk-pdf-'));
   try {
     const file = path.join(dir, 'doc.pdf');
     writeFileSync(file, pdfBytes(doc));
-    const html = execFileSync('pdftotext', ['-bbox', file, '-'], { encoding: 'utf8' });
+    const only = range ? ['-f', String(range[0]), '-l', String(range[1])] : [];
+    const html = execFileSync('pdftotext', [...only, '-bbox', file, '-'], { encoding: 'utf8', maxBuffer: 1 << 28 });
     const pages: PdfPage[] = [];
     for (const m of html.matchAll(/<page width="([\d.]+)" height="([\d.]+)">([\s\S]*?)<\/page>/g)) {
       const words: Word[] = [];
@@ -46,7 +48,7 @@ export function readPdf(doc: PdfDoc): { pages: PdfPage[]; text: string } {
         words.push({ xMin: +w[1], yMin: +w[2], xMax: +w[3], yMax: +w[4], text: unescape(w[5]) });
       pages.push({ width: +m[1], height: +m[2], words });
     }
-    const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' });
+    const text = execFileSync('pdftotext', [...only, '-layout', file, '-'], { encoding: 'utf8', maxBuffer: 1 << 28 });
     return { pages, text };
   } finally {
     rmSync(dir, { recursive: true, force: true });

@@ -21,6 +21,8 @@ export interface VoucherCreateDialogProps {
 
 const FOCUS_AT_OPEN_MS = 70;
 const HIDE_AFTER_BLUR_MS = 180;
+// An Escape this soon after the suggestions went away was still meant for them.
+export const LIST_ESCAPE_GRACE_MS = 180;
 
 export default function VoucherCreateDialog({ t, cheque, vouchers, onSaved, onClose, onPopup }: VoucherCreateDialogProps) {
   const [lines, setLines] = useState<VoucherLine[]>(() => [emptyLine()]);
@@ -38,6 +40,13 @@ export default function VoucherCreateDialog({ t, cheque, vouchers, onSaved, onCl
   const chequeAmount = Number(cheque.amount) || 0;
   const balanced = isBalanced(total, chequeAmount);
   const suggestions: Suggestions | null = active !== null ? voucherSuggestions(lines[active]?.desc ?? '') : null;
+  const listShown = !!(suggestions && menuStyle && suggestions.items.length > 0);
+  const listWasShown = useRef(false);
+  const listHiddenAt = useRef(-Infinity);
+  useLayoutEffect(() => {
+    if (listWasShown.current && !listShown) listHiddenAt.current = performance.now();
+    listWasShown.current = listShown;
+  }, [listShown]);
 
   useEffect(() => {
     const timer = window.setTimeout(() => {
@@ -103,9 +112,15 @@ export default function VoucherCreateDialog({ t, cheque, vouchers, onSaved, onCl
       amtRefs.current[i]?.focus();
       amtRefs.current[i]?.select();
     } else if (e.key === 'Escape') {
-      // The focused field's suggestions are the top layer: this Escape closes them alone.
-      e.preventDefault();
-      hideList();
+      // The shown suggestions are the top layer: this Escape closes them alone. Without them
+      // the key goes on to close the next layer.
+      if (listShown) {
+        e.preventDefault();
+        listHiddenAt.current = performance.now();
+        hideList();
+      } else if (performance.now() - listHiddenAt.current < LIST_ESCAPE_GRACE_MS) {
+        e.preventDefault();
+      }
     }
   };
 
@@ -195,7 +210,7 @@ export default function VoucherCreateDialog({ t, cheque, vouchers, onSaved, onCl
             </div>
           ))}
         </div>
-        {suggestions && menuStyle && suggestions.items.length > 0 && (
+        {listShown && suggestions && (
           <ul className="voucher-suggestions" style={menuStyle} role="listbox">
             {suggestions.items.map((item, k) => (
               <li

@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChequeRow } from '../app/chequeForm';
 import { installFakeBridge } from '../test/fakeBridge';
-import VoucherCreateDialog from './VoucherCreateDialog';
+import VoucherCreateDialog, { LIST_ESCAPE_GRACE_MS } from './VoucherCreateDialog';
 import VoucherViewDialog from './VoucherViewDialog';
 import type { VoucherData } from './voucher';
 
@@ -98,6 +98,51 @@ describe('the voucher creation dialog', () => {
     expect(desc).toHaveValue('Stationery ');
     await user.keyboard('{Backspace}{Enter}');
     expect(screen.getByPlaceholderText('amount')).toHaveFocus();
+  });
+});
+
+describe('Escape in a description field', () => {
+  // What the reports dialog sees of each Escape: one that is not marked handled closes its next layer.
+  const escapeReachesDialog = () => {
+    let reached = false;
+    const listen = (e: KeyboardEvent) => (reached = !e.defaultPrevented);
+    window.addEventListener('keydown', listen);
+    fireEvent.keyDown(screen.getAllByPlaceholderText('paymentDescription')[0], { key: 'Escape' });
+    window.removeEventListener('keydown', listen);
+    return reached;
+  };
+  const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  it('goes on to the dialog from the focused field that shows no suggestions', async () => {
+    open({});
+    await openedFocus();
+    expect(escapeReachesDialog()).toBe(true);
+  });
+
+  it('closes shown suggestions alone, and is still theirs for 180 ms after they went', async () => {
+    open({});
+    const user = userEvent.setup();
+    await openedFocus();
+    await user.type(screen.getByPlaceholderText('paymentDescription'), 'statio');
+    expect(screen.getAllByRole('option').length).toBeGreaterThan(0);
+    expect(escapeReachesDialog()).toBe(false);
+    expect(screen.queryByRole('option')).toBeNull();
+    expect(escapeReachesDialog()).toBe(false);
+    await pause(LIST_ESCAPE_GRACE_MS + 40);
+    expect(escapeReachesDialog()).toBe(true);
+  });
+
+  it('counts suggestions that typing took away as hidden at that moment', async () => {
+    open({});
+    const user = userEvent.setup();
+    await openedFocus();
+    await user.type(screen.getByPlaceholderText('paymentDescription'), 'statio');
+    expect(screen.getAllByRole('option').length).toBeGreaterThan(0);
+    await user.type(screen.getByPlaceholderText('paymentDescription'), 'nery ');
+    expect(screen.queryByRole('option')).toBeNull();
+    expect(escapeReachesDialog()).toBe(false);
+    await pause(LIST_ESCAPE_GRACE_MS + 40);
+    expect(escapeReachesDialog()).toBe(true);
   });
 });
 

@@ -6,7 +6,7 @@ import { exportPayeesPdf, exportRegisterPdf, printHistoryPdf, printPayeesPdf, sa
 
 const t = (key: string) => key;
 const rows: ChequeRow[] = [{ id: 1, date: '2026-12-20', payee: 'Sunil', bank: 'BOC', chequeNo: '000123', amount: 1500, isCancelled: false, createdAt: '' }];
-const fakeDoc = (text: string) => ({ output: () => new TextEncoder().encode(text).buffer as ArrayBuffer });
+const fakeDoc = (text: string) => ({ base64: btoa(text), pages: 1 });
 
 beforeEach(() => {
   vi.spyOn(console, 'error').mockImplementation(() => undefined);

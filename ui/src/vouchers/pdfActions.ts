@@ -3,24 +3,22 @@ import type { ChequeRow } from '../app/chequeForm';
 import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
 import { dialog, fs } from '../shell/native';
-import { pdfBytes, printPdfInFrame, type PdfDoc } from './pdf/document';
-import { buildPayeesSummaryPdf, buildTransactionReportPdf, HISTORY_LAYOUT, loadLogo, REGISTER_LAYOUT, type PayeeCardLike, type ReportRange } from './pdf/reportPdf';
+import { printPdfInFrame } from './pdf/document';
+import { buildPdf } from './pdf/pdfJobs';
+import type { PayeeCardLike, ReportRange } from './pdf/reportPdf';
+import type { PdfFile } from './pdf/requests';
+import { printFailedPopup, saveFailedPopup } from './pdfPopups';
 
 export const PDF_FILTERS = [{ name: 'PDF Document', extensions: ['pdf'] }];
 
 // Offers the save dialog with `fileName`; answers false when the clerk cancelled.
-export async function savePdfAs(doc: PdfDoc, fileName: string): Promise<boolean> {
+export async function savePdfAs(file: PdfFile, fileName: string): Promise<boolean> {
   const chosen = await dialog.save({ defaultPath: fileName, filters: PDF_FILTERS });
   if (!chosen) return false;
-  await fs.writeFile(chosen, pdfBytes(doc));
+  await fs.writeBase64File(chosen, file.base64);
   return true;
 }
 
-export const errorMessage = (e: unknown) => (e instanceof Error ? e.message : typeof e === 'string' ? e : '');
-
-export function printFailedPopup(t: TFunction): PopupRequest {
-  return { type: 'error', title: t('printFailedTitle'), message: t('printFailedMsg') };
-}
 
 export interface HistoryReport {
   rows: readonly ChequeRow[];
@@ -33,8 +31,7 @@ export interface HistoryReport {
 }
 
 const historyRange = (h: HistoryReport) => (h.filterOn ? { from: h.from, to: h.to } : { from: null, to: null });
-const historyDocument = async (h: HistoryReport) =>
-  buildTransactionReportPdf(h.rows, historyRange(h), HISTORY_LAYOUT, await loadLogo(h.logo));
+const historyDocument = (h: HistoryReport) => buildPdf({ kind: 'transactionReport', layout: 'history', range: historyRange(h), logo: h.logo }, h.rows);
 
 export async function saveHistoryPdf(h: HistoryReport, nowMs = Date.now()): Promise<void> {
   try {
@@ -44,7 +41,7 @@ export async function saveHistoryPdf(h: HistoryReport, nowMs = Date.now()): Prom
     h.showPopup({ type: 'info', title: h.t('pdfSuccessTitle'), message: h.t('pdfReportSavedMsg') });
   } catch (e) {
     console.error('PDF Save Error:', e);
-    h.showPopup({ type: 'error', title: h.t('pdfSaveFailedTitle'), message: errorMessage(e) || h.t('pdfSaveFailedMsg') });
+    h.showPopup(saveFailedPopup(h.t, e));
   }
 }
 
@@ -64,7 +61,7 @@ export interface ReportsPdf {
   onPopup: (popup: PopupRequest) => void;
 }
 
-async function exportPdf(build: () => Promise<PdfDoc>, fileName: string, r: ReportsPdf) {
+async function exportPdf(build: () => Promise<PdfFile>, fileName: string, r: ReportsPdf) {
   try {
     if (!(await savePdfAs(await build(), fileName))) return;
     r.onPopup({ type: 'success', title: r.t('pdfSuccessTitle'), message: r.t('pdfExportedMsg') });
@@ -74,7 +71,7 @@ async function exportPdf(build: () => Promise<PdfDoc>, fileName: string, r: Repo
   }
 }
 
-async function printReport(build: () => Promise<PdfDoc>, r: ReportsPdf) {
+async function printReport(build: () => Promise<PdfFile>, r: ReportsPdf) {
   try {
     await printPdfInFrame(await build());
   } catch (e) {
@@ -83,9 +80,9 @@ async function printReport(build: () => Promise<PdfDoc>, r: ReportsPdf) {
   }
 }
 
-const registerPdf = async (rows: readonly ChequeRow[], range: ReportRange, r: ReportsPdf) =>
-  buildTransactionReportPdf(rows, range, REGISTER_LAYOUT, await loadLogo(r.logo));
-const payeesPdf = async (cards: readonly PayeeCardLike[], r: ReportsPdf) => buildPayeesSummaryPdf(cards, await loadLogo(r.logo));
+const registerPdf = (rows: readonly ChequeRow[], range: ReportRange, r: ReportsPdf) =>
+  buildPdf({ kind: 'transactionReport', layout: 'register', range, logo: r.logo }, rows);
+const payeesPdf = (cards: readonly PayeeCardLike[], r: ReportsPdf) => buildPdf({ kind: 'payeesSummary', logo: r.logo }, cards);
 
 export const exportRegisterPdf = (rows: readonly ChequeRow[], range: ReportRange, r: ReportsPdf, nowMs = Date.now()) =>
   exportPdf(() => registerPdf(rows, range, r), `Vesk_Cheque_History_${nowMs}.pdf`, r);

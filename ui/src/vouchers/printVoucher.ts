@@ -4,13 +4,20 @@ import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
 import { invoke } from '../shell/invoke';
 import { printPdfInFrame } from './pdf/document';
-import { readBranding, voucherDocument } from './pdf/voucherPdf';
+import { buildPdf } from './pdf/pdfJobs';
+import type { VoucherBranding } from './pdf/voucherPdf';
 import { buildVoucherData, makeVoucherNumber, takenVoucherNumbers, type VoucherData, type VoucherLine, type VoucherMap } from './voucher';
+
+export async function readBranding(): Promise<VoucherBranding> {
+  const text = await invoke('get_app_setting', { key: 'branding_settings', defaultVal: '{}' });
+  const parsed: unknown = JSON.parse(text || '{}');
+  return parsed && typeof parsed === 'object' && !Array.isArray(parsed) ? (parsed as VoucherBranding) : {};
+}
 
 // Builds the voucher's PDF with the current branding and prints it; throws what went wrong.
 export async function printVoucher(v: VoucherData): Promise<void> {
   try {
-    await printPdfInFrame(await voucherDocument(v, await readBranding()));
+    await printPdfInFrame(await buildPdf({ kind: 'voucher', voucher: v, branding: await readBranding() }));
   } catch (e) {
     console.error('Voucher print error:', e);
     throw e;

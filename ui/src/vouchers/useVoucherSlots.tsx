@@ -5,6 +5,7 @@ import type { ChequeRow } from '../app/chequeForm';
 import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
 import { exportPayeesPdf, exportRegisterPdf, printPayeesPdf, printRegisterPdf } from './pdfActions';
+import { usePdfJob } from './usePdfJob';
 import type { PayeeCardLike, ReportRange } from './pdf/reportPdf';
 import type { VoucherData, VoucherMap } from './voucher';
 import { VoucherCreateIcon, VoucherViewIcon } from './icons';
@@ -36,6 +37,12 @@ export function useVoucherSlots({ t, logo, onPopup, vouchers, onVoucherSaved }: 
   }, []);
 
   const pdf = useMemo(() => ({ logo, t, onPopup }), [logo, t, onPopup]);
+  const { busy, run } = usePdfJob();
+  const pdfButton = (label: string, kind: 'neutral' | 'primary', action: () => Promise<void>) => (
+    <button type="button" className={`vk-btn vk-btn--${kind}`} disabled={busy !== null} aria-busy={busy === label || undefined} onClick={() => run(label, action)}>
+      {label}
+    </button>
+  );
   const slots = useMemo(
     () => ({
       rowActions: (row: ChequeRow, voucher: { vchNo?: unknown } | undefined) => {
@@ -52,27 +59,19 @@ export function useVoucherSlots({ t, logo, onPopup, vouchers, onVoucherSaved }: 
       },
       chequeFooter: (rows: readonly ChequeRow[], range: ReportRange = { from: null, to: null }) => (
         <>
-          <button type="button" className="vk-btn vk-btn--neutral" onClick={() => void exportRegisterPdf(rows, range, pdf)}>
-            {t('btnExportPdf')}
-          </button>
-          <button type="button" className="vk-btn vk-btn--primary" onClick={() => void printRegisterPdf(rows, range, pdf)}>
-            {t('btnPrintReport')}
-          </button>
+          {pdfButton(t('btnExportPdf'), 'neutral', () => exportRegisterPdf(rows, range, pdf))}
+          {pdfButton(t('btnPrintReport'), 'primary', () => printRegisterPdf(rows, range, pdf))}
         </>
       ),
       payeeFooter: (cards: readonly PayeeCardLike[]) => (
         <>
-          <button type="button" className="vk-btn vk-btn--neutral" onClick={() => void exportPayeesPdf(cards, pdf)}>
-            {t('btnExportPayeesPdf')}
-          </button>
-          <button type="button" className="vk-btn vk-btn--primary" onClick={() => void printPayeesPdf(cards, pdf)}>
-            {t('btnPrintPayees')}
-          </button>
+          {pdfButton(t('btnExportPayeesPdf'), 'neutral', () => exportPayeesPdf(cards, pdf))}
+          {pdfButton(t('btnPrintPayees'), 'primary', () => printPayeesPdf(cards, pdf))}
         </>
       ),
       escapeLayer,
     }),
-    [vouchers, t, pdf, escapeLayer],
+    [vouchers, t, pdf, escapeLayer, busy, run],
   );
 
   const dialogs = (

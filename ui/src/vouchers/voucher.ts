@@ -1,5 +1,5 @@
 // The payment voucher's record, its number and its balance against the cheque.
-import { formatMoney, type ChequeRow } from '../app/chequeForm';
+import type { ChequeRow } from '../app/chequeForm';
 import { correctVoucherLine } from './typing';
 
 export interface VoucherLine {
@@ -35,9 +35,14 @@ export const voucherTotal = (lines: readonly VoucherLine[]) => lines.reduce((sum
 export const isBalanced = (total: number, chequeAmount: number) => Math.abs(total - chequeAmount) < 0.01;
 
 // en-US, thousands separators, two decimals and a third only when the amount has one.
+// One formatter for every amount of a document: making one per call was a long report's
+// largest cost. It writes what formatMoney(n, 2, 3) writes.
+let money: Intl.NumberFormat | null = null;
+
 export function pdfMoney(amount: unknown): string {
   const n = typeof amount === 'number' ? amount : Number(amount);
-  return formatMoney(Number.isFinite(n) ? n : 0, 2, 3);
+  money ??= new Intl.NumberFormat('en-US', { minimumFractionDigits: 2, maximumFractionDigits: 3 });
+  return money.format(Number.isFinite(n) ? n : 0);
 }
 
 const DROPPED_WORDS = /\b(pvt|ltd|private|limited|inc|llc|co|corp|company|and)\b/gi;

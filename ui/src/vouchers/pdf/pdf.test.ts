@@ -6,9 +6,8 @@ import type { ChequeRow } from '../../app/chequeForm';
 import type { VoucherData } from '../voucher';
 import { newA4 } from './document';
 import { readFontsFromDisk, readPdf, toMm, wordAt } from '../../test/pdfProbe';
-import { visualOrder } from './scriptFonts';
 import { buildPayeesSummaryPdf, buildTransactionReportPdf, HISTORY_LAYOUT, REGISTER_LAYOUT } from './reportPdf';
-import { fitTextWidth } from './text';
+import { fitTextWidth, MIN_CELL_SIZE, textWidth, writeWhole } from './text';
 import { NOT_BUNDLED } from './unbundled';
 import { voucherDocument } from './voucherPdf';
 
@@ -155,19 +154,6 @@ describe('payment voucher', () => {
   });
 });
 
-describe('drawing order of Sinhala and Tamil', () => {
-  it.each([
-    ['පෙ', 'ෙප'],
-    ['කො', 'ෙකා'],
-    ['රේ', 'ෙර්'],
-    ['ශ්\u200dරී', 'ශ්\u200dරී'],
-    ['ක්\u200dෂෙ', 'ෙක්\u200dෂ'],
-    ['சென்னை', 'ெசன்ைன'],
-    ['கோ', 'ேகா'],
-    ['Latin e', 'Latin e'],
-  ])('%s is drawn as %s', (typed, drawn) => expect(visualOrder(typed)).toBe(drawn));
-});
-
 describe('fitTextWidth', () => {
   it('keeps a text that fits and cuts one that does not to the longest start with "..."', async () => {
     const doc = await newA4();
@@ -181,6 +167,60 @@ describe('fitTextWidth', () => {
     expect(doc.getTextWidth(`W${cut}`)).toBeGreaterThan(46);
     expect(fitTextWidth(doc, 'Word  with blanks', doc.getTextWidth('Word ...'))).toBe('Word...');
     expect(fitTextWidth(doc, 'WWWW', 0.5)).toBe('...');
+  });
+});
+
+describe('cells a reader needs whole', () => {
+  // A word's box on the page is as high as its size.
+  const height = (w: { top: number; bottom: number }) => w.bottom - w.top;
+
+  it('keeps row number 100,000 and large amounts whole in the register, smaller within their columns', async () => {
+    const rows = Array.from({ length: 100_000 }, (_, i) => cheque(i + 1, i === 0 ? { amount: 987654321098.76 } : {}));
+    const { pages } = readPdf(await buildTransactionReportPdf(rows, { from: null, to: null }, REGISTER_LAYOUT), [1, 1]);
+    const p = pages[0];
+    const row = p.words.find((w) => w.text === '100000' && toMm(w.xMin) < 30)!;
+    const first = { left: toMm(row.xMin), right: toMm(row.xMax), top: toMm(row.yMin), bottom: toMm(row.yMax) };
+    // The "#" column runs from the table's edge at 10 mm to its line at 20 mm.
+    expect(first.left).toBeGreaterThanOrEqual(10);
+    expect(first.right).toBeLessThanOrEqual(20);
+    expect(height(first)).toBeLessThan(height(wordAt(p, '26-12-19')));
+    expect(p.words.some((w) => w.text.includes('...'))).toBe(false);
+    // A number that fits keeps its place and size.
+    near(wordAt(p, '99999').left, 13, 0.6);
+    const amount = wordAt(p, '987,654,321,098.76');
+    near(amount.right, 197, 0.6);
+    expect(amount.left).toBeGreaterThanOrEqual(168);
+    near(wordAt(p, '26-12-20').left, 43, 0.6);
+  }, 120_000);
+
+  it("keeps the payees summary's numbers whole and cuts only the name", async () => {
+    const cards = [{ name: 'W'.repeat(60), activeCount: 123456789, totalAmount: 98765432109876.5, bankBreakdown: { 'Bank of Ceylon': {}, "People's Bank": {} } }];
+    const { text } = readPdf(await buildPayeesSummaryPdf(cards));
+    expect(text).toContain('123456789 Issued');
+    expect(text).toContain('98,765,432,109,876.50');
+    expect(text).toMatch(/W+\.\.\./);
+  });
+
+  it.each([
+    // text, width, slack: what writeWhole does at 8 pt
+    ['fits', '1234', 20, 0, { size: 8, shift: 0 }],
+    ['smaller to fit', '123456', 8, 0, { size: 'fit', shift: 0 }],
+    ['6 pt, then into its slack', '1234567890', 10, 3, { size: MIN_CELL_SIZE, shift: 'over' }],
+    ['6 pt, slack spent, runs over', '123456789012345', 10, 1, { size: MIN_CELL_SIZE, shift: 1 }],
+  ] as const)('%s', async (_, text, width, slack, want) => {
+    const doc = await newA4();
+    doc.setFontSize(8);
+    const natural = textWidth(doc, text);
+    writeWhole(doc, text, 50, 50, width, 'left', slack);
+    expect(doc.getFontSize()).toBe(8);
+    doc.text('0', 50, 100);
+    const { pages } = readPdf(doc);
+    const w = wordAt(pages[0], text);
+    const size = want.size === 'fit' ? (8 * width) / natural : want.size;
+    near(height(w) / height(wordAt(pages[0], '0')), size / 8, 0.03);
+    const drawnWidth = (natural * size) / 8;
+    const shift = want.shift === 'over' ? drawnWidth - width : want.shift;
+    near(w.left, 50 - shift, 0.3);
   });
 });
 

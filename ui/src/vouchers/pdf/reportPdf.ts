@@ -4,7 +4,9 @@ import { issueDateOf, shortHistoryDate as shortDate, type ChequeRow } from '../.
 import { pdfMoney } from '../voucher';
 import { newA4, type PdfDoc } from './document';
 import { prepareScriptFonts } from './scriptFonts';
-import { fitTextWidth, writeText } from './text';
+import { isPlain, PlainWriter } from './plainText';
+import { cutAt } from './shaping';
+import { fitTextWidth, textWidth, wholeFit, writeText, writeWhole } from './text';
 
 export const PRODUCT_DISPLAY_NAME = 'Vesk';
 export const PRODUCT_FULL_NAME = 'Vesk Cheque Writing and Printing';
@@ -24,7 +26,25 @@ export async function loadLogo(source: string | null | undefined): Promise<Uint8
 }
 
 const RED = [220, 38, 38] as const;
+// Room kept between a cell's text and its border.
+const CELL_PAD = 0.5;
 const TEAL = [15, 118, 110] as const;
+const BLACK = [0, 0, 0] as const;
+
+// Writes cells that are never cut (row numbers, dates, amounts): at `size` when they fit, else
+// smaller; plain text through the page's plain writer.
+function wholeCells(doc: PdfDoc, w: PlainWriter, size: number) {
+  return (text: string, x: number, base: number, width: number, colour: readonly [number, number, number], align: 'left' | 'right' = 'left', slack = 0) => {
+    if (!isPlain(text)) {
+      writeWhole(doc, text, x, base, width, align, slack);
+      return;
+    }
+    const fit = wholeFit(w.width(text), width, size, slack);
+    if (fit.size !== size) w.use('normal', fit.size, colour);
+    w.text(text, align === 'left' ? x - fit.shift : x + fit.shift, base, align);
+    if (fit.size !== size) w.use('normal', size, colour);
+  };
+}
 
 function head(doc: PdfDoc, logo: Logo, subtitle: string) {
   if (logo) {
@@ -142,35 +162,43 @@ export async function buildTransactionReportPdf(
   for (const x of layout.lines) doc.line(x, y, x, y + 7);
   y = 75;
 
-  doc.setFont('helvetica', 'normal');
+  const w = new PlainWriter(doc);
+  const cellWidths = layout.titles.map(([, x], c) => (layout.lines[c] ?? layout.payeeX) - x - 1);
+  const dateCells = layout.titles.length - 4;
+  const amountWidth = 197 - layout.lines[layout.lines.length - 1] - 1;
+  const whole = wholeCells(doc, w, layout.fontSize);
+  const cell = (text: string, x: number, width: number, base: number) => {
+    if (isPlain(text)) w.text(w.fit(text, width), x, base);
+    else writeText(doc, fitTextWidth(doc, text, width), x, base);
+  };
+  doc.setDrawColor(0, 0, 0);
   rows.forEach((row, i) => {
     const h = row.isCancelled ? 10 : 7;
     if (y + h > 270) {
       doc.addPage();
       y = 20;
     }
-    doc.setDrawColor(0, 0, 0);
-    doc.setFontSize(layout.fontSize);
-    doc.rect(10, y, 190, h);
-    for (const x of layout.lines) doc.line(x, y, x, y + h);
-    if (row.isCancelled) doc.setTextColor(...RED);
-    else doc.setTextColor(0, 0, 0);
+    w.use('normal', layout.fontSize, row.isCancelled ? RED : BLACK);
+    w.grid(10, y, 190, h, layout.lines);
     const base = y + h / 2 + 1.3;
-    const cells = [String(rows.length - i), ...layout.dates(row), String(row.bank ?? ''), String(row.chequeNo ?? '')];
-    layout.titles.slice(0, cells.length).forEach(([, x], c) => {
-      const width = (layout.lines[c] ?? layout.payeeX) - x - 1;
-      writeText(doc, fitTextWidth(doc, cells[c], width), x, base);
-    });
-    const payee = fitTextWidth(doc, String(row.payee ?? ''), layout.payeeWidth);
+    const dates = layout.dates(row);
+    const titles = layout.titles;
+    const colour = row.isCancelled ? RED : BLACK;
+    // Only the bank's and the payee's names may be cut; the others are kept whole.
+    const slack = (c: number) => titles[c][1] - (c ? layout.lines[c - 1] : 10) - CELL_PAD;
+    whole(String(rows.length - i), titles[0][1], base, cellWidths[0], colour, 'left', slack(0));
+    for (let c = 0; c < dateCells; c++) whole(dates[c], titles[c + 1][1], base, cellWidths[c + 1], colour, 'left', slack(c + 1));
+    cell(String(row.bank ?? ''), titles[dateCells + 1][1], cellWidths[dateCells + 1], base);
+    whole(String(row.chequeNo ?? ''), titles[dateCells + 2][1], base, cellWidths[dateCells + 2], colour, 'left', slack(dateCells + 2));
+    const payee = String(row.payee ?? '');
+    const payeeBase = row.isCancelled ? y + 4 : base;
+    cell(payee, layout.payeeX, layout.payeeWidth, payeeBase);
+    whole(pdfMoney(amountOf(row)), 197, base, amountWidth, colour, 'right', 200 - 197 - CELL_PAD);
     if (row.isCancelled) {
-      writeText(doc, payee, layout.payeeX, y + 4);
-      doc.setFontSize(layout.mark.size);
-      doc.text('Cancelled', layout.payeeX, y + layout.mark.dy);
-      doc.setFontSize(layout.fontSize);
-    } else {
-      writeText(doc, payee, layout.payeeX, base);
+      w.use('normal', layout.mark.size, RED);
+      w.text('Cancelled', layout.payeeX, y + layout.mark.dy);
     }
-    doc.text(pdfMoney(amountOf(row)), 197, base, { align: 'right' });
+    w.flush();
     y += h;
   });
 
@@ -202,7 +230,7 @@ export interface PayeeCardLike {
 export function bankList(card: Pick<PayeeCardLike, 'bankBreakdown'>): string {
   const names = Object.keys(card.bankBreakdown ?? {});
   const joined = names.length ? names.join(', ') : 'None';
-  return joined.length > 25 ? `${joined.slice(0, 25)}...` : joined;
+  return joined.length > 25 ? `${cutAt(joined, 25)}...` : joined;
 }
 
 export async function buildPayeesSummaryPdf(cards: readonly PayeeCardLike[], logo?: Logo, now: Date = new Date()): Promise<PdfDoc> {
@@ -234,19 +262,28 @@ export async function buildPayeesSummaryPdf(cards: readonly PayeeCardLike[], log
   doc.text('Total Amount (Rs.)', 195, y + 4.8, { align: 'right' });
   y += 7;
 
-  doc.setFont('helvetica', 'normal');
+  const w = new PlainWriter(doc);
+  w.use('normal', 8.5);
+  const whole = wholeCells(doc, w, 8.5);
+  const plainOr = (text: string, width: number | null, x: number, base: number) => {
+    if (isPlain(text)) w.text(width === null ? text : w.fit(text, width), x, base);
+    else writeText(doc, width === null ? text : fitTextWidth(doc, text, width), x, base);
+  };
   cards.forEach((card, i) => {
     if (y + 9 > 270) {
       doc.addPage();
       y = 20;
     }
-    doc.rect(10, y, 190, 8);
+    w.grid(10, y, 190, 8, []);
     const base = y + 5.2;
-    doc.text(String(i + 1), 14, base);
-    writeText(doc, fitTextWidth(doc, card.name, 69), 24, base);
-    doc.text(`${card.activeCount} Issued`, 95, base);
-    writeText(doc, bankList(card), 130, base);
-    doc.text(pdfMoney(card.totalAmount), 195, base, { align: 'right' });
+    whole(String(i + 1), 14, base, 24 - 14 - 1, BLACK, 'left', 14 - 10 - CELL_PAD);
+    plainOr(String(card.name ?? ''), 69, 24, base);
+    whole(`${card.activeCount} Issued`, 95, base, 130 - 95 - 1, BLACK);
+    const banks = bankList(card);
+    plainOr(banks, null, 130, base);
+    const banksEnd = 130 + (isPlain(banks) ? w.width(banks) : textWidth(doc, banks));
+    whole(pdfMoney(card.totalAmount), 195, base, 195 - banksEnd - 2, BLACK, 'right', 200 - 195 - CELL_PAD);
+    w.flush();
     y += 8;
   });
   return doc;

@@ -2,6 +2,7 @@
 // scripts are written in an embedded font (the page's Noto fonts), and every other run stays
 // Helvetica. The fonts come as WOFF; the PDF needs the plain TrueType inside it.
 import type { jsPDF } from 'jspdf';
+import { createShaper, type Shaper } from './shaping';
 import sinhalaWoff from '@fontsource/noto-sans-sinhala/files/noto-sans-sinhala-sinhala-400-normal.woff?url';
 import tamilWoff from '@fontsource/noto-sans-tamil/files/noto-sans-tamil-tamil-400-normal.woff?url';
 
@@ -91,18 +92,36 @@ export function setFontReader(reader: Reader) {
   cache.clear();
 }
 
-const cache = new Map<Exclude<Script, 'latin'>, Promise<string>>();
+type ScriptFont = Exclude<Script, 'latin'>;
 
-function fontBase64(script: Exclude<Script, 'latin'>): Promise<string> {
+interface Loaded {
+  base64: string;
+  shaper: Shaper;
+}
+
+const cache = new Map<ScriptFont, Promise<Loaded>>();
+const shapers = new Map<ScriptFont, Shaper>();
+
+async function load(ttf: Uint8Array): Promise<Loaded> {
+  const shaper = await createShaper(ttf);
+  let bin = '';
+  for (let i = 0; i < ttf.length; i += 0x8000) bin += String.fromCharCode(...ttf.subarray(i, i + 0x8000));
+  return { base64: btoa(bin), shaper };
+}
+
+// A caller that already holds the font (a worker handed it by the page) gives its bytes, WOFF
+// or TrueType, instead of having it read.
+export function useScriptFontBytes(script: ScriptFont, font: Uint8Array) {
+  const isWoff = font.length >= 4 && new DataView(font.buffer, font.byteOffset, 4).getUint32(0) === 0x774f4646;
+  const p = (isWoff ? woffToTtf(font) : Promise.resolve(font)).then(load);
+  p.catch(() => cache.delete(script));
+  cache.set(script, p);
+}
+
+function loaded(script: ScriptFont): Promise<Loaded> {
   let p = cache.get(script);
   if (!p) {
-    p = readFont(FONTS[script].url)
-      .then(woffToTtf)
-      .then((ttf) => {
-        let bin = '';
-        for (let i = 0; i < ttf.length; i += 0x8000) bin += String.fromCharCode(...ttf.subarray(i, i + 0x8000));
-        return btoa(bin);
-      });
+    p = readFont(FONTS[script].url).then(woffToTtf).then(load);
     p.catch(() => cache.delete(script));
     cache.set(script, p);
   }
@@ -111,58 +130,26 @@ function fontBase64(script: Exclude<Script, 'latin'>): Promise<string> {
 
 const registered = new WeakMap<jsPDF, Set<Script>>();
 
-// Makes the fonts that `texts` need known to the document; call before writing them.
+// Makes the fonts that `texts` need known to the document and ready to shape; call before
+// writing them.
 export async function prepareScriptFonts(doc: jsPDF, texts: Iterable<unknown>): Promise<void> {
-  const wanted = new Set<Exclude<Script, 'latin'>>();
+  const wanted = new Set<ScriptFont>();
   for (const t of texts)
     if (typeof t === 'string') for (const r of scriptRuns(t)) if (r.script !== 'latin') wanted.add(r.script);
   const done = registered.get(doc) ?? new Set<Script>();
   registered.set(doc, done);
   for (const script of wanted) {
     if (done.has(script)) continue;
+    const font = await loaded(script);
+    shapers.set(script, font.shaper);
     const file = `${FONTS[script].family}.ttf`;
-    doc.addFileToVFS(file, await fontBase64(script));
+    doc.addFileToVFS(file, font.base64);
     doc.addFont(file, FONTS[script].family, 'normal');
     done.add(script);
   }
 }
 
 export const hasScriptFont = (doc: jsPDF, script: Script) => script === 'latin' || (registered.get(doc)?.has(script) ?? false);
-export const scriptFamily = (script: Exclude<Script, 'latin'>) => FONTS[script].family;
-
-// The PDF library draws glyphs in the order of the text and does no shaping, but these vowel
-// signs are written after their consonant and drawn before it. Each becomes its leading part,
-// moved in front of the consonant (with any letters joined to it by virama and ZWJ), and the
-// part that stays behind.
-const PRE_BASE: Record<string, [string, string]> = {
-  '\u0dd9': ['\u0dd9', ''],
-  '\u0dda': ['\u0dd9', '\u0dca'],
-  '\u0ddb': ['\u0ddb', ''],
-  '\u0ddc': ['\u0dd9', '\u0dcf'],
-  '\u0ddd': ['\u0dd9', '\u0dcf\u0dca'],
-  '\u0dde': ['\u0dd9', '\u0ddf'],
-  '\u0bc6': ['\u0bc6', ''],
-  '\u0bc7': ['\u0bc7', ''],
-  '\u0bc8': ['\u0bc8', ''],
-  '\u0bca': ['\u0bc6', '\u0bbe'],
-  '\u0bcb': ['\u0bc7', '\u0bbe'],
-  '\u0bcc': ['\u0bc6', '\u0bd7'],
-};
-const isConsonant = (c: string | undefined) => !!c && ((c >= '\u0d9a' && c <= '\u0dc6') || (c >= '\u0b95' && c <= '\u0bb9'));
-const isVirama = (c: string | undefined) => c === '\u0dca' || c === '\u0bcd';
-const isJoiner = (c: string | undefined) => c === '\u200d' || c === '\u200c';
-
-export function visualOrder(text: string): string {
-  const chars = [...text];
-  for (let i = 0; i < chars.length; i++) {
-    const split = PRE_BASE[chars[i]];
-    if (!split || !isConsonant(chars[i - 1])) continue;
-    let start = i - 1;
-    while (start >= 3 && isJoiner(chars[start - 1]) && isVirama(chars[start - 2]) && isConsonant(chars[start - 3])) start -= 3;
-    const [pre, post] = split;
-    const replacement = [pre, ...chars.slice(start, i), ...post];
-    chars.splice(start, i - start + 1, ...replacement);
-    i = start + replacement.length - 1;
-  }
-  return chars.join('');
-}
+export const scriptFamily = (script: ScriptFont) => FONTS[script].family;
+// The shaper of a script whose font a document has prepared.
+export const shaperOf = (script: ScriptFont) => shapers.get(script)!;

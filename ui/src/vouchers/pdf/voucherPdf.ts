@@ -1,10 +1,9 @@
 // The payment voucher: one A4 page (more when its lines do not fit), with the company's head,
 // the cheque's details, the lines and total, and three signature lines.
-import { invoke } from '../../shell/invoke';
 import { lineAmount, pdfMoney, type VoucherData } from '../voucher';
 import { newA4, type PdfDoc } from './document';
 import { prepareScriptFonts } from './scriptFonts';
-import { fitTextWidth, writeText } from './text';
+import { fitTextWidth, textWidth, writeText, writeWhole } from './text';
 
 export interface VoucherBranding {
   companyName?: string;
@@ -12,12 +11,6 @@ export interface VoucherBranding {
   companyEmail?: string;
   companyContact?: string;
   voucherLogo?: { file?: string | null } | null;
-}
-
-export async function readBranding(): Promise<VoucherBranding> {
-  const text = await invoke('get_app_setting', { key: 'branding_settings', defaultVal: '{}' });
-  const parsed: unknown = JSON.parse(text || '{}');
-  return parsed && typeof parsed === 'object' && !Array.isArray(parsed) ? (parsed as VoucherBranding) : {};
 }
 
 const LINE_H = 7;
@@ -78,11 +71,13 @@ export async function voucherDocument(v: VoucherData, branding: VoucherBranding)
   y += 7.5;
 
   doc.setFontSize(9.5);
+  // A name is fitted to `width` and cut; any other value is kept whole within its column.
   const pair = (label: string, x: number, value: string, vx: number, width?: number) => {
     doc.setFont('helvetica', 'bold');
     doc.text(label, x, y);
     doc.setFont('helvetica', 'normal');
-    writeText(doc, width ? fitTextWidth(doc, value, width) : value, vx, y);
+    if (width) writeText(doc, fitTextWidth(doc, value, width), vx, y);
+    else writeWhole(doc, value, vx, y, (vx < 135 ? 135 : 195) - vx - 1);
   };
   pair('Date:', 15, str(v.date), 40);
   pair('Voucher No:', 135, str(v.vchNo), 160);
@@ -111,7 +106,7 @@ export async function voucherDocument(v: VoucherData, branding: VoucherBranding)
     }
     doc.rect(15, y, 180, LINE_H);
     writeText(doc, fitTextWidth(doc, str(line?.desc).trim(), 120), 20, y + 4.8);
-    doc.text(pdfMoney(lineAmount(str(line?.amt))), 190, y + 4.8, { align: 'right' });
+    writeWhole(doc, pdfMoney(lineAmount(str(line?.amt))), 190, y + 4.8, 190 - 140 - 1, 'right', 195 - 190 - 0.5);
     y += LINE_H;
   }
   if (y + LINE_H > PAGE_BOTTOM) {
@@ -121,7 +116,7 @@ export async function voucherDocument(v: VoucherData, branding: VoucherBranding)
   doc.setFont('helvetica', 'bold');
   doc.rect(15, y, 180, LINE_H);
   doc.text('TOTAL AMOUNT:', 130, y + 4.8);
-  doc.text(pdfMoney(v.amount), 190, y + 4.8, { align: 'right' });
+  writeWhole(doc, pdfMoney(v.amount), 190, y + 4.8, 190 - (130 + textWidth(doc, 'TOTAL AMOUNT:') + 2), 'right', 195 - 190 - 0.5);
   y += 25;
   if (y + 5 > 287) {
     doc.addPage();

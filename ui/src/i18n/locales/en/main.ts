@@ -43,11 +43,8 @@ export default {
   payeeTooLongMsg: 'The payee name does not fit on the cheque, even in smaller type. Please shorten it (for example "Co-op." for "Co-operative") and print again.',
   notPrintedTitle: 'Cheque Not Printed',
   notPrintedMsg:
-    'The cheque was recorded in the register, but it was not printed: {{reason}}.\n\nThe form still holds this cheque. Print it again on the same leaf (it is not recorded a second time), or cancel it in the register through Full Report.',
+    'The cheque was recorded in the register, but it was not printed.\n\n{{reason}}\n\nThe form still holds this cheque. Print it again on the same leaf (it is not recorded a second time), or cancel it in the register through Full Report.',
   btnPrintAgain: 'Print Again',
-  printReasonSilent: 'the printer did not take it ({{error}})',
-  printReasonCancelled: 'the print dialog was cancelled',
-  printReasonDialog: 'the print dialog failed ({{error}})',
   btnConfirmPrint: 'Confirm & Print',
   saveErrorTitle: 'Database Error',
   saveErrorMsg: 'Unable to save. Please try again.',
