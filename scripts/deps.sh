@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev libargon2-dev
   libbrotli-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
   libpoppler-glib-dev
-  xvfb xauth dbus dbus-x11 dunst poppler-utils libharfbuzz-bin fonts-liberation2 fonts-noto-color-emoji system-config-printer
+  xvfb xauth dbus dbus-x11 dunst poppler-utils libharfbuzz-bin strace fonts-liberation2 fonts-noto-color-emoji system-config-printer
   openssl minisign xclip nodejs npm
 )
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "app/setup.h"
 #include "config/app_config.h"
@@ -11,7 +12,7 @@
 
 namespace vesk {
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, std::shared_ptr<DesktopHooks> hooks) {
   // 1. The shell's builder: a fresh invoke key at every start.
   DesktopLaunch launch;
   try {
@@ -22,6 +23,7 @@ int run(int argc, char** argv) {
   }
   launch.argc = argc;
   launch.argv = argv;
+  launch.hooks = std::move(hooks);
   // 3. The setup hook. Its one flag (always off here) makes start at logon switch on at every start.
   launch.setup = [](SetupHost& host, const AppContext& ctx) { return setup(host, ctx); };
   // 4. The configuration, built on its own thread.

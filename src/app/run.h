@@ -1,5 +1,9 @@
 #pragma once
+#include <memory>
+
 namespace vesk {
-// Assembles the application and runs its event loop; returns the exit code.
-int run(int argc, char** argv);
-}
+class DesktopHooks;
+// Assembles the application and runs its event loop; returns the exit code. Only the test
+// variants pass hooks.
+int run(int argc, char** argv, std::shared_ptr<DesktopHooks> hooks = nullptr);
+}  // namespace vesk

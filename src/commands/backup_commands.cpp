@@ -1,10 +1,13 @@
-// Command bodies: backup folder and restore. Both restores hold the db lock for their whole body.
+// Command bodies: backup folder and restore. Both restores hold the db lock for their whole body
+// and, while a master PIN is set, ask for it first: they rewrite records wholesale.
 #include "backup/backup_dir.h"
 #include "backup/restore.h"
 #include "commands/bodies.h"
 #include "commands/command_support.h"
 #include "commands/command_table.h"
 #include "common/local_time.h"
+#include "pin/master_pin.h"
+#include "pin/pin_lock.h"
 #include "remote/remote_profiles.h"
 
 namespace vesk::bodies {
@@ -36,10 +39,15 @@ CommandResult restore_cheques(const CommandArgs& args) {
     if (!read) return make_error(read.error());
     payees_vouchers = std::move(read).value();
   }
-  return with_db([&](Db& db) -> CommandResult {
+  return with_state([&](AppState& state) -> CommandResult {
+    auto db = state.lock_db();
+    if (!db) return make_error(db.error());
+    if (auto gate = pin_gate_when_set(state, *db.value(), args.opt_text("pin"), unix_now()); !gate) {
+      return make_error(gate.error());
+    }
     auto data_dir = app_data_dir();
     if (!data_dir) return make_error(data_dir.error());
-    auto summary = vesk::restore_cheques(db, args.json("records"), data_dir.value(),
+    auto summary = vesk::restore_cheques(*db.value(), args.json("records"), data_dir.value(),
                                          local_time_text(kFileStampFormat),
                                          payees_vouchers ? &*payees_vouchers : nullptr);
     if (!summary) return make_error(summary.error());
@@ -55,7 +63,14 @@ CommandResult restore_cheques(const CommandArgs& args) {
 CommandResult restore_payees_vouchers(const CommandArgs& args) {
   PayeesVouchers given{args.opt_text_list("savedPayees"), args.opt_text_list("deletedPayees"), std::nullopt};
   if (const auto& vouchers = args.opt_object("vouchers")) given.vouchers = nlohmann::json(*vouchers);
-  return with_db([&](Db& db) { return null_answer(vesk::restore_payees_vouchers(db, given)); });
+  return with_state([&](AppState& state) -> CommandResult {
+    auto db = state.lock_db();
+    if (!db) return make_error(db.error());
+    if (auto gate = pin_gate_when_set(state, *db.value(), args.opt_text("pin"), unix_now()); !gate) {
+      return make_error(gate.error());
+    }
+    return null_answer(vesk::restore_payees_vouchers(*db.value(), given));
+  });
 }
 
 }  // namespace vesk::bodies

@@ -18,8 +18,10 @@ constexpr std::array<Arg, 2> kOptRange{{{"from", K::OptText}, {"to", K::OptText}
 constexpr std::array<Arg, 2> kBankChequeNo{{{"bank", K::Text}, {"chequeNo", K::Text}}};
 constexpr std::array<Arg, 2> kRange{{{"from", K::Text}, {"to", K::Text}}};
 constexpr std::array<Arg, 2> kVoucher{{{"chequeId", K::Integer}, {"data", K::JsonValue}}};
-constexpr std::array<Arg, 3> kRestorePayees{
-    {{"savedPayees", K::OptTextList}, {"deletedPayees", K::OptTextList}, {"vouchers", K::OptObject}}};
+constexpr std::array<Arg, 4> kRestorePayees{{{"savedPayees", K::OptTextList},
+                                             {"deletedPayees", K::OptTextList},
+                                             {"vouchers", K::OptObject},
+                                             {"pin", K::OptText}}};
 constexpr std::array<Arg, 1> kKind{{{"kind", K::Text}}};
 constexpr std::array<Arg, 3> kVerifyRemote{{{"kind", K::Text}, {"body", K::Text}, {"sig", K::Text}}};
 constexpr std::array<Arg, 2> kGuide{{{"minVersion", K::Integer}, {"minRelease", K::Text}}};
@@ -33,7 +35,7 @@ constexpr std::array<Arg, 2> kIdPin{{{"id", K::Integer}, {"pin", K::Text}}};
 constexpr std::array<Arg, 2> kSaveSetting{{{"key", K::Text}, {"value", K::Text}}};
 constexpr std::array<Arg, 2> kGetSetting{{{"key", K::Text}, {"defaultVal", K::Text}}};
 // payeesVouchers: the arguments of restore_payees_vouchers, restored in the same transaction.
-constexpr std::array<Arg, 2> kRecords{{{"records", K::JsonList}, {"payeesVouchers", K::OptObject}}};
+constexpr std::array<Arg, 3> kRecords{{{"records", K::JsonList}, {"pin", K::OptText}, {"payeesVouchers", K::OptObject}}};
 constexpr std::array<Arg, 3> kDeleteRange{{{"fromDate", K::Text}, {"toDate", K::Text}, {"pin", K::Text}}};
 constexpr std::array<Arg, 1> kMessage{{{"message", K::Text}}};
 constexpr std::array<Arg, 1> kUiLang{{{"uiLang", K::Text}}};

@@ -132,6 +132,16 @@ Json old_msi_copy_json(const OldMsiCopy& copy) {
   return out;
 }
 
+namespace {
+std::optional<std::string> g_uninstaller_folder;
+}  // namespace
+
+std::optional<std::string> uninstaller_folder() {
+  return g_uninstaller_folder ? g_uninstaller_folder : configured_system_program_dir();
+}
+
+void replace_uninstaller_folder(std::string folder) { g_uninstaller_folder = std::move(folder); }
+
 Result<int> uninstall_old_msi(const std::string& product_code, const UninstallRunner& run,
                               const std::function<std::optional<std::string>()>& program_dir) {
   ProgramCommand command = system_program_command(kUninstallerProgram, program_dir);

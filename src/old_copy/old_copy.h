@@ -43,6 +43,11 @@ std::optional<OldMsiCopy> scan_old_msi_copy();
 
 Json old_msi_copy_json(const OldMsiCopy& copy);
 
+// The folder of the uninstaller: the system program folder unless replaced.
+std::optional<std::string> uninstaller_folder();
+// Puts `folder` in its place; only before any command runs, as nothing guards it.
+void replace_uninstaller_folder(std::string folder);
+
 // Runs the uninstaller for `product_code` and waits for it without a time limit.
 using UninstallRunner = std::function<Result<int>(const ProgramCommand&)>;
 Result<int> uninstall_old_msi(const std::string& product_code, const UninstallRunner& run,

@@ -22,6 +22,11 @@ Result<void> pin_gate(AppState& state, Db& db, std::string_view pin, std::int64_
   return check_master_pin(db, *pin_state.value(), pin, now);
 }
 
+Result<void> pin_gate_when_set(AppState& state, Db& db, const std::optional<std::string>& pin, std::int64_t now) {
+  if (!is_master_pin_set(db)) return {};
+  return pin_gate(state, db, pin ? std::string_view(*pin) : std::string_view(), now);
+}
+
 Result<void> verify_master_pin(AppState& state, std::string_view pin, const PinEnv& env) {
   auto db = state.lock_db();
   if (!db) return make_error(db.error());

@@ -35,6 +35,8 @@ struct MasterPinStatus {
 
 // Takes the pin_state lock ("PIN state unavailable") for one counted check; the caller holds db.
 Result<void> pin_gate(AppState& state, Db& db, std::string_view pin, std::int64_t now);
+// pin_gate while a master PIN is set (a PIN not given counts as blank); nothing when none is set.
+Result<void> pin_gate_when_set(AppState& state, Db& db, const std::optional<std::string>& pin, std::int64_t now);
 
 Result<void> verify_master_pin(AppState& state, std::string_view pin, const PinEnv& env);
 Result<MasterPinStatus> master_pin_status(AppState& state, const PinEnv& env);

@@ -1,14 +1,19 @@
 #pragma once
 // The update's install step. Installer packages of this product are MSI files for Windows
-// Installer; this system has no Windows Installer, so the step reports that plainly.
+// Installer; this system has no Windows Installer, so the step reports that plainly, and before
+// any download (the page names the code to the user).
 #include "shell/updater.h"
 
 namespace vesk {
 
+inline constexpr const char* kUpdateNotInstallable =
+    "ERR_UPDATE_NOT_INSTALLABLE: the update is a Windows Installer package, which this system cannot run";
+
 class UnavailablePackageInstaller : public PackageInstaller {
  public:
+  Result<void> installable() const override { return make_error(kUpdateNotInstallable); }
   Result<void> install(const std::vector<std::uint8_t>&, const std::string&) override {
-    return make_error("Installing the update package is not possible on this system: it needs Windows Installer");
+    return make_error(kUpdateNotInstallable);
   }
 };
 

@@ -1,10 +1,6 @@
 #include "platform/registry.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include <utility>
 
 namespace vesk {
 
@@ -23,22 +19,6 @@ std::string fold(std::string s) {
 
 MapRegistry::MapRegistry(std::map<std::string, Values> keys) {
   for (auto& [k, v] : keys) keys_[fold(k)] = {k, std::move(v)};
-}
-
-Result<std::unique_ptr<MapRegistry>> MapRegistry::from_file(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return make_error("cannot read " + file.string());
-  auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (!doc.is_object()) return make_error(file.string() + " is not a JSON object");
-  std::map<std::string, Values> keys;
-  for (auto& [k, values] : doc.items()) {
-    if (!values.is_object()) return make_error("key " + k + " in " + file.string() + " is not an object");
-    Values vs;
-    for (auto& [name, text] : values.items())
-      if (text.is_string()) vs[name] = text.get<std::string>();
-    keys[k] = std::move(vs);
-  }
-  return std::make_unique<MapRegistry>(std::move(keys));
 }
 
 std::optional<std::string> MapRegistry::read_string(const std::string& key, const std::string& value) const {
@@ -61,15 +41,16 @@ std::vector<std::string> MapRegistry::subkeys(const std::string& key) const {
   return out;
 }
 
+namespace {
+std::unique_ptr<Registry> g_stand_in;
+}  // namespace
+
+void replace_system_registry(std::unique_ptr<Registry> registry) { g_stand_in = std::move(registry); }
+
 const Registry& system_registry() {
-  static const std::unique_ptr<Registry> registry = []() -> std::unique_ptr<Registry> {
-    const char* automation = std::getenv("VESK_AUTOMATION");
-    const char* file = std::getenv("VESK_REGISTRY_FILE");
-    if (automation && std::strcmp(automation, "1") == 0 && file && *file)
-      if (auto r = MapRegistry::from_file(file)) return std::move(r.value());
-    return std::make_unique<MapRegistry>();
-  }();
-  return *registry;
+  static const MapRegistry empty;
+  if (g_stand_in) return *g_stand_in;
+  return empty;
 }
 
 }  // namespace vesk

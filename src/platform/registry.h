@@ -1,14 +1,11 @@
 #pragma once
-// A read-only stand-in for the Windows registry: uninstall entries and version values. Empty in a
-// normal run; tests feed it from a JSON file {"<key path>": {"<value name>": "<text>", ...}, ...}.
-#include <filesystem>
+// A read-only stand-in for the Windows registry: uninstall entries and version values. Empty in
+// the program; the test variants fill it from a file (tests/support/registry_file.h).
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "common/result.h"
 
 namespace vesk {
 
@@ -25,7 +22,6 @@ class MapRegistry : public Registry {
  public:
   using Values = std::map<std::string, std::string>;
   explicit MapRegistry(std::map<std::string, Values> keys = {});
-  static Result<std::unique_ptr<MapRegistry>> from_file(const std::filesystem::path& file);
 
   std::optional<std::string> read_string(const std::string& key, const std::string& value) const override;
   std::vector<std::string> subkeys(const std::string& key) const override;
@@ -34,7 +30,9 @@ class MapRegistry : public Registry {
   std::map<std::string, std::pair<std::string, Values>> keys_;  // folded path -> (path as written, values)
 };
 
-// The process's registry: empty. Automation runs may name a file in VESK_REGISTRY_FILE.
+// The process's registry: empty unless replaced.
 const Registry& system_registry();
+// Puts `registry` in its place; only before any command runs, as nothing guards it.
+void replace_system_registry(std::unique_ptr<Registry> registry);
 
 }  // namespace vesk

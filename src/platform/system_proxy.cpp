@@ -11,8 +11,9 @@ SharedSlot<ProxyResolver> g_resolver;
 void set_proxy_resolver(std::shared_ptr<ProxyResolver> resolver) { g_resolver.set(std::move(resolver)); }
 
 bool proxy_set_in_environment(EnvReader env) {
-  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY",
-                           "no_proxy", "NO_PROXY"}) {
+  // NO_PROXY names no proxy, only exceptions: alone it leaves the choice to the desktop's
+  // settings, and libcurl still applies it to whichever proxy those give.
+  for (const char* name : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
     if (auto v = env(name); v && !v->empty()) return true;
   }
   return false;

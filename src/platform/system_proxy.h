@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's own proxy settings, asked only when no proxy variable is set in the environment
-// (libcurl reads those itself). Any thread may ask.
+// The desktop's own proxy settings, asked only when no variable in the environment names a proxy
+// (libcurl reads those itself, and NO_PROXY in any case). Any thread may ask.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +19,8 @@ class ProxyResolver {
 // Installed by the desktop at start; tests install a fake. Without one, connections are direct.
 void set_proxy_resolver(std::shared_ptr<ProxyResolver> resolver);
 
-// True when any of the proxy variables libcurl honours is set (then those decide).
+// True when a variable names a proxy (https_proxy, http_proxy, all_proxy in either case): then
+// the environment decides.
 bool proxy_set_in_environment(EnvReader env = process_env);
 
 // The system proxy for `address` when the environment names none; nothing otherwise.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/codec.h"
+#include "common/text.h"
+
 namespace vesk {
 
 namespace fs = std::filesystem;
@@ -29,7 +32,45 @@ bool is_within(const fs::path& path, const fs::path& root) {
   return true;
 }
 
+// One round of %XX decoding; anything that is not a valid escape stays as it is.
+std::string percent_decoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto byte = text[i] == '%' && i + 2 < text.size() ? hex_decode(text.substr(i + 1, 2)) : std::nullopt;
+    if (byte) {
+      out += *byte;
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+bool mail_address_attaches(std::string_view url) {
+  // Decoded until nothing changes: a mail program may decode once more than we would.
+  std::string text = ascii_lower(url);
+  for (;;) {
+    std::string next = ascii_lower(percent_decoded(text));
+    if (next == text) break;
+    text = std::move(next);
+  }
+  if (text.rfind("mailto:", 0) != 0) return false;
+  const auto query = text.find('?');
+  if (query == std::string::npos) return false;
+  std::size_t at = query + 1;
+  while (at <= text.size()) {
+    const std::size_t end = std::min(text.find_first_of("&;", at), text.size());
+    std::string_view field(text.data() + at, end - at);
+    const std::string_view name = field.substr(0, field.find('='));
+    // "attach", "attachment", "attachments" and the like all name a file to send.
+    if (name.find("attach") != std::string_view::npos) return true;
+    at = end + 1;
+  }
+  return false;
+}
 
 Result<void> check_grant(const AccessControlTables& tables, const std::string& command, const std::string& window,
                          bool own_page) {
@@ -66,7 +107,7 @@ Result<void> check_url(const GlobalScopes& scopes, const std::string& url) {
   auto any = [&](const std::vector<std::string>& list) {
     return std::any_of(list.begin(), list.end(), [&](const auto& g) { return glob_match(g, url); });
   };
-  if (any(scopes.opener_deny) || !any(scopes.opener_allow))
+  if (any(scopes.opener_deny) || !any(scopes.opener_allow) || mail_address_attaches(url))
     return make_error("Opening the address " + url + " is not allowed");
   return {};
 }

@@ -18,7 +18,11 @@ Result<void> check_grant(const AccessControlTables& tables, const std::string& c
 // Glob match where '*' stands for any run of characters (no other wildcards).
 bool glob_match(std::string_view pattern, std::string_view text);
 
-// The opener's allow and deny lists.
+// A mailto: address with a field that asks the mail program to attach a file ("attach",
+// "attachment", ...; any letter case, percent-encoded or not).
+bool mail_address_attaches(std::string_view url);
+
+// The opener's allow and deny lists; a mail address that attaches a file is never opened.
 Result<void> check_url(const GlobalScopes& scopes, const std::string& url);
 
 // The file scope: denied folders from the tables, and the files the user chose in our dialogs.

@@ -57,6 +57,12 @@ void answer(Reply& reply, Result<void> r) {
 
 }  // namespace
 
+fs::path containing_folder(const fs::path& path) {
+  fs::path p = path.lexically_normal();
+  while (p.has_relative_path() && p.filename().empty()) p = p.parent_path();
+  return p.parent_path();
+}
+
 Builtins::Builtins(const AccessControlTables& tables, FileScope& files, BuiltinServices& services, Updater& updater,
                    std::string app_name, std::string app_version, std::string identifier)
     : tables_(tables),
@@ -169,8 +175,10 @@ void Builtins::run(const std::string& set, const std::string& command, const Jso
     if (command == "reveal_item_in_dir") {
       auto path = text_arg(args, "path");
       if (!path) return fail(path.error());
-      if (!fs::path(path.value()).is_absolute()) return fail("the path to reveal must be absolute");
-      return answer(reply, services_.reveal_item(path.value()));
+      // Shown only as far as the files themselves may be read or written.
+      auto checked = files_.check(path.value());
+      if (!checked) return fail(checked.error());
+      return answer(reply, services_.reveal_item(checked.value()));
     }
     return fail("opener|" + command + " is not available in this shell");
   }
@@ -278,6 +286,8 @@ void Builtins::updater_command(const std::string& command, Reply reply) {
     const bool install = command == "download_and_install";
     auto progress = progress_events();
     services_.run_in_background([services, updater, post_result, progress, install] {
+      if (install)
+        if (auto ok = updater->installable(); !ok) return post_result(make_error(ok.error()));
       auto done = updater->download(progress.get());
       if (done) services->post_to_main([services] { services->emit(kUpdaterProgressEvent, {{"event", "Finished"}}); });
       if (done && install) done = updater->install();

@@ -67,6 +67,9 @@ class BuiltinServices {
   virtual void post_to_main(std::function<void()> fn) = 0;
 };
 
+// The folder that holds `path`; "x/" names x, so its folder is x's folder, never x itself.
+std::filesystem::path containing_folder(const std::filesystem::path& path);
+
 struct CallOrigin {
   std::string window;  // label of the calling window
   bool own_page = false;

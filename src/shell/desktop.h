@@ -2,6 +2,7 @@
 // The desktop shell's entry, as `run` sees it. Implemented in src/shell/gtk; nothing here
 // includes a desktop header.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/setup.h"
@@ -10,9 +11,8 @@
 
 namespace vesk {
 
-// The environment variable that lets WebKitWebDriver drive the program; any other value, or none,
-// keeps automation off. Read once at start.
-inline constexpr const char* kAutomationVariable = "VESK_AUTOMATION";
+// Only the test variants of the program have any (shell/gtk/desktop_hooks.h).
+class DesktopHooks;
 
 using SetupHook = std::function<Result<void>(SetupHost&, const AppContext&)>;
 
@@ -22,6 +22,7 @@ struct DesktopLaunch {
   std::string invoke_key;
   AppContext ctx;
   SetupHook setup;
+  std::shared_ptr<DesktopHooks> hooks;
 };
 
 // Plugins in the order the shell initialises them; a second instance ends at the single-instance

@@ -236,14 +236,10 @@ void InstanceServer::serve() {
     if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) return;
     if (fds[0].revents) return;
 
-    // Peers first: their slots in `fds` follow the two fixed ones.
-    std::vector<Peer> still;
-    const auto after = Clock::now();
-    for (std::size_t i = 0; i < peers.size(); ++i) {
-      Peer& p = peers[i];
+    // Reads what `p` sent so far and serves a complete line. True while it may still send more.
+    auto serve_peer = [this](Peer& p, bool readable) {
       std::optional<std::string> complete;
-      bool waiting = true;
-      if (fds[i + 2].revents) waiting = read_some(p, complete);
+      const bool waiting = readable ? read_some(p, complete) : true;
       if (complete) {
         auto parsed = nlohmann::json::parse(*complete, nullptr, false);
         if (parsed.is_object()) {
@@ -251,7 +247,15 @@ void InstanceServer::serve() {
           deliver_(std::move(parsed));
         }
       }
-      if (waiting && !complete && after < p.deadline) still.push_back(std::move(p));
+      return waiting && !complete;
+    };
+
+    // Peers first: their slots in `fds` follow the two fixed ones.
+    std::vector<Peer> still;
+    const auto after = Clock::now();
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+      Peer& p = peers[i];
+      if (serve_peer(p, fds[i + 2].revents != 0) && after < p.deadline) still.push_back(std::move(p));
       else close(p.fd);
     }
     peers = std::move(still);
@@ -260,12 +264,26 @@ void InstanceServer::serve() {
       for (;;) {
         int c = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (c < 0) break;
-        // Only our own user may hand anything over; a full table drops the newcomer.
-        if (!own_user(c) || peers.size() >= kMaxPeers) {
+        // Only our own user may hand anything over.
+        if (!own_user(c)) {
           close(c);
           continue;
         }
-        peers.push_back({c, Clock::now() + deadline_, {}});
+        // A second start writes its line as it connects: served here, it never waits for a slot.
+        Peer peer{c, Clock::now() + deadline_, {}};
+        if (!serve_peer(peer, true)) {
+          close(c);
+          continue;
+        }
+        // A full table drops the peer that has waited longest, so silent peers cannot keep a
+        // newcomer out.
+        if (peers.size() >= kMaxPeers) {
+          auto oldest = std::min_element(peers.begin(), peers.end(),
+                                         [](const Peer& a, const Peer& b) { return a.deadline < b.deadline; });
+          close(oldest->fd);
+          peers.erase(oldest);
+        }
+        peers.push_back(std::move(peer));
       }
     }
   }

@@ -49,7 +49,9 @@ class SingleInstance {
 
 // Serves the running instance's socket on a thread of its own, so no peer can hold up the window:
 // every peer of our own user has one overall deadline to send its line (64 KiB at most) and is
-// dropped when it misses it. Each complete message goes to `deliver`, called on that thread.
+// dropped when it misses it; a line that comes with the connection is served at once, and when
+// kMaxPeers wait, the one that has waited longest makes room. Each complete message goes to
+// `deliver`, called on that thread.
 class InstanceServer {
  public:
   using Deliver = std::function<void(nlohmann::json)>;

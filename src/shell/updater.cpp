@@ -129,6 +129,7 @@ Result<void> Updater::install() {
 }
 
 Result<void> Updater::download_and_install(const FetchProgress* progress) {
+  if (auto ok = installable(); !ok) return ok;
   if (auto ok = download(progress); !ok) return ok;
   return install();
 }

@@ -40,6 +40,8 @@ inline constexpr const char* kUpdatePlatform = "linux-x86_64";
 class PackageInstaller {
  public:
   virtual ~PackageInstaller() = default;
+  // Whether this system can install the packages at all: asked before anything is downloaded.
+  virtual Result<void> installable() const = 0;
   // Installs the verified package; `install_mode` is "passive" here.
   virtual Result<void> install(const std::vector<std::uint8_t>& package, const std::string& install_mode) = 0;
 };
@@ -54,7 +56,9 @@ class Updater {
   Result<void> download(const FetchProgress* progress);
   // Installs a downloaded, verified package.
   Result<void> install();
+  // Nothing is downloaded when the package could not be installed anyway.
   Result<void> download_and_install(const FetchProgress* progress);
+  Result<void> installable() const { return installer_.installable(); }
 
  private:
   nlohmann::ordered_json settings_;

@@ -55,6 +55,11 @@ struct BackupCommands : ::testing::Test {
   }
 };
 
+Json with_pin(Json args, const char* pin) {
+  args["pin"] = pin;
+  return args;
+}
+
 Json one_record(int id, const char* no) {
   return {{"id", id}, {"date", "2024-05-01"}, {"payee", "A"}, {"bank", "BOC"}, {"chequeNo", no}, {"amount", 10}};
 }
@@ -71,6 +76,46 @@ TEST_F(BackupCommands, RestoreAnswersTheSummaryAndCopiesIntoTheDataFolder) {
   EXPECT_EQ(query("SELECT (SELECT group_concat(name) FROM deleted_payees) || '/' || "
                   "(SELECT group_concat(cheque_id || '=' || vch_no) FROM vouchers)"),
             "Acme/3=7");
+}
+
+TEST_F(BackupCommands, WithAMasterPinSetBothRestoresAskForIt) {
+  ASSERT_EQ(answer_text(call_command("restore_payees_vouchers", {{"savedPayees", {"Kamal"}}})), "null");
+  ASSERT_EQ(answer_text(call_command("set_master_pin", {{"newPin", "123456"}})), "null");
+  const Json wipe = {{"savedPayees", Json::array()}, {"deletedPayees", Json::array()}, {"vouchers", Json::object()}};
+  const Json records = Json::array({one_record(3, "1")});
+
+  struct Case {
+    const char* command;
+    Json args;
+    const char* answer;
+  } refused[] = {
+      {"restore_payees_vouchers", wipe, "ERR_PIN_REQUIRED"},
+      {"restore_cheques", {{"records", records}}, "ERR_PIN_REQUIRED"},
+      {"restore_cheques", {{"records", records}, {"pin", "  "}}, "ERR_PIN_REQUIRED"},
+      {"restore_cheques", {{"records", records}, {"pin", "111111"}}, "ERR_PIN_INVALID"},
+      {"restore_payees_vouchers", with_pin(wipe, "222222"), "ERR_PIN_INVALID"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(answer_text(call_command(c.command, c.args)), c.answer) << c.args.dump();
+  }
+  EXPECT_EQ(tables(), "0 1 0 0") << "nothing restored";
+  EXPECT_EQ(copies(), 0u) << "refused before the safety copy";
+  EXPECT_EQ(query("SELECT value FROM settings WHERE key = 'master_pin_fail_count'"), "2");
+
+  EXPECT_EQ(answer_text(call_command("restore_cheques", {{"records", records}, {"pin", " 123456 "}})),
+            R"({"inserted":1,"updated":0,"skippedDuplicates":0,"skippedInvalid":0})");
+  EXPECT_EQ(answer_text(call_command("restore_payees_vouchers", with_pin(wipe, "123456"))), "null");
+  EXPECT_EQ(tables(), "1 0 0 0");
+
+  // The same count and lock-out as every other PIN check.
+  for (int i = 1; i <= 4; ++i) {
+    ASSERT_EQ(answer_text(call_command("restore_payees_vouchers", with_pin(wipe, "000000"))),
+              "ERR_PIN_INVALID");
+  }
+  EXPECT_EQ(answer_text(call_command("restore_cheques", {{"records", records}, {"pin", "000000"}})),
+            "ERR_PIN_LOCKED:300");
+  EXPECT_EQ(answer_text(call_command("delete_saved_payee", {{"name", "x"}, {"pin", "123456"}})).rfind("ERR_PIN_LOCKED:", 0),
+            0u);
 }
 
 TEST_F(BackupCommands, ADatabaseRestoreIsAllOrNothing) {

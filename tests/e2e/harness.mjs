@@ -14,13 +14,14 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-
-export const binary = process.env.VESK_BINARY ?? path.resolve(here, '../../build/vesk');
-// The same program linked with the test trust anchors: it trusts the keys in tests/keys and
-// takes its signed documents from tests/support/https_server.mjs (VESK_TEST_HTTPS_PORT).
-export const testKeysBinary =
-  process.env.VESK_TESTKEYS_BINARY ?? path.resolve(here, '../../build/tests/vesk_testkeys');
+const buildDir = fileURLToPath(new URL('../../build/', import.meta.url));
+// The test variant of the program: the program with every test hook (tests/variants/test_hooks.h).
+export const binary = process.env.VESK_BINARY ?? path.join(buildDir, 'tests/vesk_automation');
+// The same with the test trust anchors: it trusts the keys in tests/keys and takes its signed
+// documents from tests/support/https_server.mjs (VESK_TEST_HTTPS_PORT).
+export const testKeysBinary = process.env.VESK_TESTKEYS_BINARY ?? path.join(buildDir, 'tests/vesk_testkeys');
+// The program a user runs: no test hook, so no driver can start it; startProcess it directly.
+export const shippedProgram = process.env.VESK_PROGRAM ?? path.join(buildDir, 'vesk');
 export const identifier = 'com.vesk.cheques';
 
 export function withTimeout(promise, ms, what) {
@@ -228,7 +229,7 @@ async function request(base, method, route, body, ms = 30000) {
 }
 
 // The driver and the program with one session. `extraEnv` goes to the driver and so the program;
-// `program` is the executable (testKeysBinary for signed downloads).
+// `program` is the executable, a test variant (testKeysBinary for signed downloads).
 export async function startApp(environment, { args = [], extraEnv = {}, program = binary } = {}) {
   const port = await freePort();
   const env = { ...environment.env, VESK_AUTOMATION: '1', ...extraEnv };

@@ -4,12 +4,42 @@
 // the test sheet.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
 
 import { startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
 import { near, useTestPrinter } from './main_window_helpers.mjs';
 
 const BANK = 'Sampath Bank';
+const run = promisify(execFile);
+
+// The share of the sample seal's purple among the pixels of a box (in mm from the page's
+// top-left corner) of a printed page, rendered at 10 px per mm.
+async function purpleIn(pdf, box) {
+  const dir = await mkdtemp(path.join(tmpdir(), 'vesk-ink-'));
+  try {
+    await run('pdftoppm', ['-r', '254', '-f', '1', '-l', '1', '-singlefile', pdf, path.join(dir, 'page')], { timeout: 20000 });
+    const ppm = await readFile(path.join(dir, 'page.ppm'));
+    const head = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 40).toString('latin1'));
+    const width = Number(head[1]);
+    let purple = 0;
+    let all = 0;
+    for (let y = Math.round(box.top * 10); y < Math.round(box.bottom * 10); y++)
+      for (let x = Math.round(box.left * 10); x < Math.round(box.right * 10); x++) {
+        const at = head[0].length + (y * width + x) * 3;
+        const [r, g, b] = [ppm[at], ppm[at + 1], ppm[at + 2]];
+        all++;
+        if (b > g + 40 && r > g + 20) purple++;
+      }
+    return purple / all;
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
 
 // Sets a controlled input the way typing does.
 const SET_INPUT = `
@@ -114,6 +144,13 @@ describe('the settings dialog', () => {
     near(payee.xMinMm, 21, 'sample payee from the left', 0.8);
     near(payee.yMinMm, 19.5, 'sample payee from the top', 1.2);
     assert.ok(page.words.some((w) => w.text === 'Hundred'), 'the sample words are printed');
+    // The sample seal (42 mm wide at 131, 53) prints as the preview draws it, in purple and as
+    // drawing: a bitmap with a soft mask (what its filters used to make of it) is what a
+    // printer without transparency fills black.
+    const { stdout: images } = await run('pdfimages', ['-list', printer.jobFile], { timeout: 10000 });
+    assert.deepEqual(images.split('\n').slice(2).filter((l) => l.trim()), [], 'no bitmaps on the sample cheque');
+    const purple = await purpleIn(printer.jobFile, { left: 131, top: 53, right: 173, bottom: 66 });
+    assert.ok(purple > 0.01, `purple share of the seal's box: ${purple.toFixed(3)}`);
     await waitFor(() => app.execute("return !document.getElementById('dynamic-sample-print-style')"), { what: 'the sample print style to go' });
     await app.execute("document.querySelector('.settings-preview-overlay .vk-btn--outline').click()");
   });

@@ -3,13 +3,17 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
+import { connect } from 'node:net';
 import path from 'node:path';
 
 import {
   binary,
+  identifier,
   isRunning,
   killTree,
   sendToInstance,
+  shippedProgram,
+  sleep,
   startApp,
   startEnvironment,
   startProcess,
@@ -143,7 +147,7 @@ describe('the program driven through WebKitWebDriver', () => {
 
   test('set-up ran after the window: start at logon with "--minimized", and the data folder', async () => {
     const entry = await readFile(path.join(env.dirs.config, 'autostart', 'com.vesk.cheques.desktop'), 'utf8');
-    assert.match(entry, /^Exec=".*vesk" --minimized$/m);
+    assert.ok(entry.split('\n').includes(`Exec="${binary}" --minimized`), entry);
     const header = await readFile(path.join(env.dirs.data, 'com.vesk.cheques', 'vesk.sqlite'));
     assert.equal(header.subarray(0, 15).toString(), 'SQLite format 3');
   });
@@ -163,6 +167,39 @@ describe('the program driven through WebKitWebDriver', () => {
     assert.deepEqual(ended, { code: 0, signal: null });
     assert.equal(await isRunning(second.pid), false);
     await waitFor(async () => (await app.invoke('plugin:window|is_visible')).ok === true, { what: 'the window to show' });
+  });
+
+  test('silent peers on the instance socket do not keep a second start out', async () => {
+    // Forty peers that never speak, each replaced as soon as the program drops it.
+    const socket = path.join(env.dirs.runtime, `${identifier}.sock`);
+    const silent = new Set();
+    let stopped = false;
+    const openSilent = () => {
+      if (stopped) return;
+      const c = connect(socket);
+      silent.add(c);
+      c.on('error', () => {});
+      c.on('close', () => {
+        silent.delete(c);
+        openSilent();
+      });
+    };
+    for (let i = 0; i < 40; i++) openSilent();
+    try {
+      await sleep(300);
+      await app.invoke('plugin:window|close');
+      await waitFor(async () => (await app.invoke('plugin:window|is_visible')).ok === false, { what: 'the window to hide' });
+      const second = startProcess(binary, [], { ...env.env });
+      const ended = await withTimeout(second.exited, 15000, 'the second start to end').catch(async (e) => {
+        await killTree(second.pid);
+        throw e;
+      });
+      assert.deepEqual(ended, { code: 0, signal: null });
+      await waitFor(async () => (await app.invoke('plugin:window|is_visible')).ok === true, { what: 'the window to show' });
+    } finally {
+      stopped = true;
+      for (const c of silent) c.destroy();
+    }
   });
 
   test('"Check for Updates" shows the hidden window and tells the page', async () => {
@@ -215,17 +252,23 @@ describe('the program started on its own', () => {
     }
   });
 
-  test('without automation the tray test hook is ignored', async () => {
-    const program = startProcess(binary, [], { ...env.env });
-    try {
-      await socketReady(program);
-      assert.equal(await sendToInstance(env, { kind: 'tray-menu', id: 'exit' }), 'ok');
-      await new Promise((r) => setTimeout(r, 1000));
-      assert.equal(program.exitCode, null);
-      assert.equal(await isRunning(program.pid), true);
-    } finally {
-      await killTree(program.pid);
-      await withTimeout(program.exited, 5000, 'the program to end').catch(() => {});
-    }
-  });
+  // The program a user runs has no test hook even when told to; a test variant only when told.
+  for (const [what, program, extra] of [
+    ['the program a user runs', shippedProgram, { VESK_AUTOMATION: '1' }],
+    ['a test variant without VESK_AUTOMATION', binary, {}],
+  ]) {
+    test(`${what} ignores the tray test hook`, async () => {
+      const started = startProcess(program, [], { ...env.env, ...extra });
+      try {
+        await socketReady(started);
+        assert.equal(await sendToInstance(env, { kind: 'tray-menu', id: 'exit' }), 'ok');
+        await sleep(1000);
+        assert.equal(started.exitCode, null);
+        assert.equal(await isRunning(started.pid), true);
+      } finally {
+        await killTree(started.pid);
+        await withTimeout(started.exited, 5000, 'the program to end').catch(() => {});
+      }
+    });
+  }
 });

@@ -12,6 +12,7 @@
 #include "platform/os_version.h"
 #include "platform/program_starter.h"
 #include "platform/registry.h"
+#include "support/registry_file.h"
 
 namespace fs = std::filesystem;
 
@@ -185,14 +186,14 @@ TEST(Registry, EmptyByDefaultAndReadFromAFile) {
     "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{A1}": {"DisplayName": "Vesk", "DisplayVersion": "1.9.0"},
     "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other": {"DisplayName": "Other"}
   })";
-  auto reg = MapRegistry::from_file(dir / "reg.json");
+  auto reg = test::read_registry_file(dir / "reg.json");
   ASSERT_TRUE(reg) << reg.error();
   const std::string uninstall = "hklm\\software\\microsoft\\windows\\currentversion\\uninstall";
   EXPECT_EQ(reg.value()->subkeys(uninstall), (std::vector<std::string>{"Other", "{A1}"}));
   EXPECT_EQ(reg.value()->read_string(uninstall + "\\{a1}", "displayversion"), "1.9.0");
   EXPECT_FALSE(reg.value()->read_string(uninstall + "\\{A1}", "InstallLocation"));
   std::ofstream(dir / "bad.json") << "[1]";
-  EXPECT_FALSE(MapRegistry::from_file(dir / "bad.json"));
+  EXPECT_FALSE(test::read_registry_file(dir / "bad.json"));
   fs::remove_all(dir);
 }
 

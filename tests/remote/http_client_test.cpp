@@ -116,15 +116,48 @@ TEST_F(DownloadCapped, DesktopProxyOnlyWhenTheEnvironmentNamesNone) {
   set_proxy_resolver(direct);
   EXPECT_TRUE(download_capped(client, address, kCap));
 
-  setenv("NO_PROXY", "127.0.0.1", 1);
+  // NO_PROXY alone names no proxy: the desktop is still asked, and its proxy is skipped only
+  // for the hosts NO_PROXY lists.
   set_proxy_resolver(closed);
-  auto by_environment = download_capped(client, address, kCap);
-  EXPECT_TRUE(by_environment) << by_environment.error();
-  EXPECT_EQ(closed->asked.size(), 1u);
+  setenv("NO_PROXY", "127.0.0.1", 1);
+  auto excepted = download_capped(client, address, kCap);
+  EXPECT_TRUE(excepted) << excepted.error();
+  EXPECT_EQ(closed->asked.size(), 2u);
+  setenv("NO_PROXY", "printers.example", 1);
+  EXPECT_FALSE(download_capped(client, address, kCap));
+  EXPECT_EQ(closed->asked.size(), 3u);
+  unsetenv("NO_PROXY");
+
+  // A variable that names a proxy decides alone.
+  setenv("https_proxy", "http://127.0.0.1:9", 1);
+  setenv("NO_PROXY", "127.0.0.1", 1);
+  set_proxy_resolver(direct);
+  EXPECT_TRUE(download_capped(client, address, kCap));
+  EXPECT_EQ(direct->asked.size(), 1u);
 
   set_proxy_resolver(nullptr);
   unsetenv("NO_PROXY");
+  unsetenv("https_proxy");
   for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
+}
+
+TEST(SystemProxy, OnlyVariablesThatNameAProxyLeaveTheDesktopOut) {
+  struct Case {
+    const char* name;
+    bool decides;
+  };
+  static const char* g_set = nullptr;
+  const Case cases[] = {{"https_proxy", true}, {"HTTPS_PROXY", true}, {"http_proxy", true}, {"HTTP_PROXY", true},
+                        {"all_proxy", true},   {"ALL_PROXY", true},   {"no_proxy", false},  {"NO_PROXY", false}};
+  for (const auto& c : cases) {
+    g_set = c.name;
+    EnvReader env = [](const char* name) -> std::optional<std::string> {
+      if (std::string(name) == g_set) return std::string("127.0.0.1");
+      return std::nullopt;
+    };
+    EXPECT_EQ(proxy_set_in_environment(env), c.decides) << c.name;
+  }
+  EXPECT_FALSE(proxy_set_in_environment([](const char*) -> std::optional<std::string> { return std::string(); }));
 }
 
 TEST_F(DownloadCapped, SilentServerTimesOutWithTheClientText) {

@@ -62,6 +62,25 @@ TEST(OpenerScope, MailPhoneAndWebLinksOnly) {
   }
 }
 
+TEST(OpenerScope, NoMailAddressMayAttachAFile) {
+  const auto& scopes = tables().global_scopes;
+  for (const char* u : {"mailto:support@vesk.lk?subject=Please%20attach%20the%20report&body=attach=yes",
+                        "mailto:support@vesk.lk?cc=a@vesk.lk&subject=Attachments", "mailto:?to=support@vesk.lk"})
+    EXPECT_TRUE(check_url(scopes, u)) << u;
+  for (const char* u : {"mailto:a@vesk.lk?attach=/home/clerk/.ssh/id_rsa",
+                        "mailto:a@vesk.lk?subject=x&attachment=file:///home/clerk/vesk.sqlite",
+                        "mailto:a@vesk.lk?ATTACH=/etc/passwd", "mailto:a@vesk.lk?subject=x;Attachments=/x",
+                        "mailto:a@vesk.lk?%61ttach=/x", "mailto:a@vesk.lk?att%41ch%6dent=/x",
+                        "mailto:a@vesk.lk%3Fattach%3D%2Fx", "mailto:a@vesk.lk?%2561ttach=/x",
+                        "mailto:a@vesk.lk?body=hi&%20attach%20=/x", "mailto:a@vesk.lk?x-attach=/x"}) {
+    auto r = check_url(scopes, u);
+    ASSERT_FALSE(r) << u;
+    EXPECT_EQ(r.error(), "Opening the address " + std::string(u) + " is not allowed");
+  }
+  // Only mail addresses: a web link's own query is its server's business.
+  EXPECT_TRUE(check_url(scopes, "https://vesk.lk/help?attach=1"));
+}
+
 TEST(GlobMatch, Stars) {
   EXPECT_TRUE(glob_match("a*", "a"));
   EXPECT_TRUE(glob_match("*b*", "abc"));

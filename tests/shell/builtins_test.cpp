@@ -200,7 +200,6 @@ TEST_F(BuiltinsTest, OpenerNotificationClipboardAndPaths) {
   EXPECT_TRUE(call("plugin:opener|open_url", {{"url", "https://vesk.lk/terms/"}}));
   EXPECT_EQ(call("plugin:opener|open_url", {{"url", "file:///etc/passwd"}}).error(),
             "Opening the address file:///etc/passwd is not allowed");
-  EXPECT_TRUE(call("plugin:opener|reveal_item_in_dir", {{"path", "/home/clerk/Documents/report.pdf"}}));
   EXPECT_EQ(call("plugin:notification|is_permission_granted").value(), true);
   EXPECT_TRUE(call("plugin:notification|notify", {{"title", "Cheques due"}, {"body", "2 cheques"}}));
   EXPECT_TRUE(call("plugin:clipboard|write_text", {{"text", "ABCD-1234"}}));
@@ -208,11 +207,38 @@ TEST_F(BuiltinsTest, OpenerNotificationClipboardAndPaths) {
             "/home/clerk/Documents/a.pdf");
   EXPECT_EQ(call("plugin:path|document_dir").value(), "/home/clerk/Documents");
   EXPECT_EQ(services.calls,
-            (std::vector<std::string>{"open_url:https://vesk.lk/terms/", "reveal:/home/clerk/Documents/report.pdf",
-                                      "notify:Cheques due|2 cheques", "clipboard:ABCD-1234"}));
+            (std::vector<std::string>{"open_url:https://vesk.lk/terms/", "notify:Cheques due|2 cheques",
+                                      "clipboard:ABCD-1234"}));
 }
 
-TEST_F(BuiltinsTest, UpdateDownloadReportsProgressAndNeverAFakeInstall) {
+TEST_F(BuiltinsTest, OnlyAChosenFileIsShownInItsFolder) {
+  fs::create_directories(root / "docs");
+  const fs::path report = root / "docs" / "report.pdf";
+  const fs::path script = root / "docs" / "evil.sh";
+  std::ofstream(report) << "%PDF-1.4";
+  std::ofstream(script) << "#!/bin/sh";
+  ASSERT_EQ(chosen_by_save(report), report.string());
+  services.calls.clear();
+  EXPECT_TRUE(call("plugin:opener|reveal_item_in_dir", {{"path", report.string()}}));
+  for (const std::string& path : {script.string(), script.string() + "/", report.string() + "/", report.string() + "/.",
+                                  (root / "docs").string(), std::string("docs/report.pdf"),
+                                  (local / "com.vesk.cheques" / "EBWebView").string()}) {
+    auto r = call("plugin:opener|reveal_item_in_dir", {{"path", path}});
+    ASSERT_FALSE(r) << path;
+    EXPECT_EQ(r.error().rfind("forbidden path: " + path, 0), 0u) << r.error();
+  }
+  EXPECT_EQ(services.calls, std::vector<std::string>{"reveal:" + report.string()});
+}
+
+TEST(ContainingFolder, ATrailingSeparatorNeverMakesAFileItsOwnFolder) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"/a/b/evil.sh", "/a/b"}, {"/a/b/evil.sh/", "/a/b"}, {"/a/b/evil.sh//", "/a/b"}, {"/a/b/evil.sh/.", "/a/b"},
+      {"/a/b/c/../evil.sh/", "/a/b"}, {"/evil.sh/", "/"}, {"/", "/"},
+  };
+  for (const auto& [path, folder] : rows) EXPECT_EQ(containing_folder(path), fs::path(folder)) << path;
+}
+
+TEST_F(BuiltinsTest, AnUpdateThisSystemCannotInstallIsNeverDownloaded) {
   const std::string package = "https://127.0.0.1:8443/vesk_2.2.0.msi";
   std::ifstream sig(std::string(VESK_SOURCE_DIR) + "/tests/shell/fixtures/updater/package.bin.minisig");
   std::ifstream pkg(std::string(VESK_SOURCE_DIR) + "/tests/shell/fixtures/updater/package.bin", std::ios::binary);
@@ -228,12 +254,22 @@ TEST_F(BuiltinsTest, UpdateDownloadReportsProgressAndNeverAFakeInstall) {
 
   auto done = call("plugin:updater|download_and_install");
   ASSERT_FALSE(done);
-  EXPECT_NE(done.error().find("not possible on this system"), std::string::npos);
+  EXPECT_EQ(done.error(), kUpdateNotInstallable);
+  EXPECT_TRUE(services.events.empty());
+  EXPECT_EQ(fetcher.requests, std::vector<std::string>{"https://127.0.0.1:8443/latest.json"});
+
+  // A download alone still fetches the package with its progress and checks its signature.
+  ASSERT_TRUE(call("plugin:updater|download"));
   ASSERT_EQ(services.events.size(), 3u);
   for (const auto& e : services.events) EXPECT_EQ(e.first, "updater://progress");
   EXPECT_EQ(services.events[0].second, (Json{{"event", "Started"}, {"data", {{"contentLength", pkg_text.size()}}}}));
   EXPECT_EQ(services.events[1].second, (Json{{"event", "Progress"}, {"data", {{"chunkLength", pkg_text.size()}}}}));
   EXPECT_EQ(services.events[2].second, (Json{{"event", "Finished"}}));
+  EXPECT_EQ(call("plugin:updater|install").error(), kUpdateNotInstallable);
+  fetcher.answer(package, pkg_text + "tampered");
+  auto tampered = call("plugin:updater|download");
+  ASSERT_FALSE(tampered);
+  EXPECT_NE(tampered.error().find("signature"), std::string::npos) << tampered.error();
 }
 
 }  // namespace

@@ -125,6 +125,33 @@ TEST_F(SingleInstanceTest, IdleAndTricklingPeersNeitherHoldUpOthersNorStay) {
   EXPECT_EQ(inbox.messages.size(), 1u);
 }
 
+TEST_F(SingleInstanceTest, SilentPeersNeverKeepASecondStartOut) {
+  using namespace std::chrono;
+  auto first = SingleInstance::acquire(dir, "app", {});
+  ASSERT_TRUE(first);
+  Inbox inbox;
+  // Deadlines far longer than a second start waits: only room in the table can let it in.
+  InstanceServer server(first.value().listen_fd(), inbox.deliver(), seconds(30));
+  const fs::path socket = first.value().socket_path();
+  std::vector<int> silent;
+  for (std::size_t i = 0; i < InstanceServer::kMaxPeers + 8; ++i) {
+    silent.push_back(connect_to(socket));
+    ASSERT_GE(silent.back(), 0);
+  }
+  std::this_thread::sleep_for(milliseconds(200));  // all of them taken in by the server
+
+  char arg0[] = "/usr/bin/vesk";
+  char* argv[] = {arg0};
+  const auto started = steady_clock::now();
+  auto second = SingleInstance::acquire(dir, "app", second_start_message(1, argv));
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_TRUE(second.value().handed_over());
+  ASSERT_TRUE(inbox.wait_for(1, seconds(5)));
+  EXPECT_EQ(inbox.messages[0]["kind"], "second-start");
+  EXPECT_LT(steady_clock::now() - started, seconds(2));
+  for (int fd : silent) close(fd);
+}
+
 TEST_F(SingleInstanceTest, AnOverlongOrMalformedLineIsDroppedUnanswered) {
   auto first = SingleInstance::acquire(dir, "app", {});
   ASSERT_TRUE(first);

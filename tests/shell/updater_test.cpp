@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include "config/trust_anchors.h"
+#include "platform/package_installer.h"
 #include "shell/minisign.h"
 #include "shell/updater.h"
 #include "support/shell_fakes.h"
@@ -162,6 +163,18 @@ TEST_F(UpdaterTest, NothingUnverifiedIsInstalled) {
     EXPECT_FALSE(u.install());
   }
   EXPECT_TRUE(installer.installed.empty());
+}
+
+TEST_F(UpdaterTest, NothingIsDownloadedThatCouldNotBeInstalled) {
+  serve("package.bin.minisig", fixture("package.bin"));
+  UnavailablePackageInstaller unavailable;
+  nlohmann::ordered_json settings = {{"endpoints", {endpoint}}, {"pubkey", updater_public_key()}};
+  Updater u(settings, "2.1.0", fetcher, unavailable);
+  ASSERT_TRUE(u.check());
+  auto done = u.download_and_install(nullptr);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error(), kUpdateNotInstallable);
+  EXPECT_EQ(fetcher.requests, std::vector<std::string>{endpoint});
 }
 
 TEST_F(UpdaterTest, APlainHttpEndpointIsNeverRequested) {

@@ -72,6 +72,7 @@ class FakeFetcher : public Fetcher {
 
 class FakeInstaller : public PackageInstaller {
  public:
+  Result<void> installable() const override { return {}; }
   Result<void> install(const std::vector<std::uint8_t>& package, const std::string& mode) override {
     installed.emplace_back(std::string(package.begin(), package.end()), mode);
     return {};

@@ -1,5 +1,5 @@
 // The desktop shell on GTK 3 + WebKitGTK: the window "main", our page scheme, the bridge, the
-// single-instance hand-over, automation for WebKitWebDriver, and the set-up host. Main thread.
+// single-instance hand-over and the set-up host. Main thread.
 #include "shell/desktop.h"
 
 #include <gtk/gtk.h>
@@ -28,6 +28,7 @@
 #include "shell/bridge.h"
 #include "shell/bridge_answers.h"
 #include "shell/builtins.h"
+#include "shell/gtk/desktop_hooks.h"
 #include "shell/gtk/desktop_services.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/main_view.h"
@@ -45,43 +46,6 @@ WebKitWebView* g_main_view = nullptr;
 GtkWindow* g_main_window = nullptr;
 
 constexpr int kResizeBorder = 6;
-
-// Automation runs only: the longest time the main loop went without running a high-priority
-// tick, from "start" to "stop". Nothing runs unless a test starts it.
-class StallProbe {
- public:
-  void start() {
-    stop();
-    longest_us_ = 0;
-    ticks_ = 0;
-    last_us_ = g_get_monotonic_time();
-    source_ = g_timeout_add_full(G_PRIORITY_HIGH, kTickMs, &StallProbe::tick, this, nullptr);
-  }
-  // The figures since start, as the page's "stall-probe" event carries them.
-  nlohmann::json stop() {
-    if (source_) {
-      tick(this);  // the gap up to now counts too
-      g_source_remove(source_);
-      source_ = 0;
-    }
-    return {{"longestMs", static_cast<double>(longest_us_) / 1000.0}, {"tickMs", kTickMs}, {"ticks", ticks_}};
-  }
-
- private:
-  static constexpr guint kTickMs = 2;
-  static gboolean tick(gpointer self) {
-    auto* p = static_cast<StallProbe*>(self);
-    const gint64 now = g_get_monotonic_time();
-    p->longest_us_ = std::max(p->longest_us_, now - p->last_us_);
-    p->last_us_ = now;
-    ++p->ticks_;
-    return G_SOURCE_CONTINUE;
-  }
-  guint source_ = 0;
-  gint64 last_us_ = 0;
-  gint64 longest_us_ = 0;
-  std::int64_t ticks_ = 0;
-};
 
 // Written answers longer than this are fetched by the page (AnswerStore); shorter ones, and
 // every other answer, travel in the reply itself.
@@ -165,17 +129,16 @@ class MainWindow : public ShellWindow {
 
 class Desktop : public ShellApp, public SetupHost {
  public:
-  Desktop(DesktopLaunch launch, SingleInstance instance, bool automation)
+  Desktop(DesktopLaunch launch, SingleInstance instance)
       : launch_(std::move(launch)),
         instance_(std::move(instance)),
-        automation_(automation),
         main_(*this),
         files_(launch_.ctx.access.global_scopes, local_app_data_dir().value_or("/nonexistent")),
         fetcher_(std::string(kProductWord) + "/" + launch_.ctx.config.version),
         updater_(launch_.ctx.config.plugins.value("updater", nlohmann::ordered_json::object()),
                  launch_.ctx.config.version, fetcher_, installer_),
-        builtins_(launch_.ctx.access, files_, services_, updater_, launch_.ctx.config.product_name,
-                  launch_.ctx.config.version, launch_.ctx.config.identifier) {}
+        builtins_(launch_.ctx.access, files_, launch_.hooks ? launch_.hooks->services(services_) : services_, updater_,
+                  launch_.ctx.config.product_name, launch_.ctx.config.version, launch_.ctx.config.identifier) {}
 
   int start();
 
@@ -252,19 +215,9 @@ class Desktop : public ShellApp, public SetupHost {
     static_cast<Desktop*>(self)->on_page_message(value, reply);
     return TRUE;
   }
-  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
-  static WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer self) {
-    return static_cast<Desktop*>(self)->view_;
-  }
-  static void on_view_close(WebKitWebView*, gpointer self) {
-    // Only an automation session closes the view; the session is over, so is the program.
-    auto* d = static_cast<Desktop*>(self);
-    if (d->automation_) d->exit(0);
-  }
 
   DesktopLaunch launch_;
   SingleInstance instance_;
-  bool automation_;
   MainWindow main_;
   FileScope files_;
   DesktopServices services_;
@@ -275,7 +228,6 @@ class Desktop : public ShellApp, public SetupHost {
   std::unique_ptr<TrayIndicator> tray_;
   std::unique_ptr<InstanceServer> instance_server_;
   PageCrashes page_crashes_;
-  StallProbe stall_probe_;
   AnswerStore answers_;
   std::string entry_uri_;
   GtkWidget* window_ = nullptr;
@@ -342,18 +294,6 @@ gboolean Desktop::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisio
     return TRUE;
   }
   return FALSE;
-}
-
-void Desktop::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
-  auto* d = static_cast<Desktop*>(self);
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, "vesk");
-  auto v = d->launch_.ctx.identity.version;
-  webkit_application_info_set_version(info, static_cast<guint64>(v.major), static_cast<guint64>(v.minor),
-                                      static_cast<guint64>(v.patch));
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), d);
 }
 
 namespace {
@@ -479,20 +419,8 @@ void Desktop::on_instance_message(const nlohmann::json& message) {
       for (const auto& x : *a)
         if (x.is_string()) args.push_back(x.get<std::string>());
     on_second_instance(*this, args, message.value("cwd", std::string()));
-  } else if (kind == "tray-menu" && automation_) {
-    // Lets the end-to-end tests choose a tray item without a tray host; only automation runs listen.
-    handle_tray_menu(*this, TrayMenuEvent{message.value("id", std::string())});
-  } else if (kind == "dialog-answer" && automation_) {
-    // The next dialog answers this path (null: cancelled); the file scope still checks it.
-    auto path = message.find("path");
-    DesktopServices::queue_dialog_answer(path != message.end() && path->is_string()
-                                             ? std::optional<std::string>(path->get<std::string>())
-                                             : std::nullopt);
-  } else if (kind == "stall-probe" && automation_) {
-    // Measures the main loop's longest stall; "stop" hands the figures to the page as an event.
-    const std::string action = message.value("action", std::string());
-    if (action == "start") stall_probe_.start();
-    else if (action == "stop") main_.emit("stall-probe", stall_probe_.stop());
+  } else if (launch_.hooks) {
+    launch_.hooks->instance_message(message, *this, main_);
   }
 }
 
@@ -512,10 +440,8 @@ Result<void> Desktop::create_main_window() {
   webkit_web_context_register_uri_scheme(
       web_context_, kPageScheme, [](WebKitURISchemeRequest* r, gpointer self) { static_cast<Desktop*>(self)->serve(r); },
       this, nullptr);
-  if (automation_) {
-    webkit_web_context_set_automation_allowed(web_context_, TRUE);
-    g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started), this);
-  }
+  const bool automated = launch_.hooks && launch_.hooks->automation();
+  if (launch_.hooks) launch_.hooks->prepare(web_context_, launch_.ctx.identity, [this] { return view_; });
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kBridgeHandlerName).c_str(),
@@ -530,20 +456,19 @@ Result<void> Desktop::create_main_window() {
   webkit_user_script_unref(script);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
-                                       content, "is-controlled-by-automation", automation_ ? TRUE : FALSE, nullptr));
+                                       content, "is-controlled-by-automation", automated ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   WebKitSettings* ws = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(ws, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(ws, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(ws, FALSE);
-  if (automation_) webkit_settings_set_enable_write_console_messages_to_stdout(ws, TRUE);
   g_signal_connect(view_, "context-menu", G_CALLBACK(on_context_menu), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
-  g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
+  if (launch_.hooks) launch_.hooks->view_made(view_, *this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(window(), settings->title.c_str());
@@ -621,9 +546,6 @@ int run_desktop(DesktopLaunch launch) {
   // Long answers are tens of megabytes: from mappings of their own, their memory goes back to the
   // system when freed instead of staying in a worker's heap.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  const char* automation_var = std::getenv(kAutomationVariable);
-  const bool automation = automation_var && std::strcmp(automation_var, "1") == 0;
-
   // Single instance, before anything touches the display or the database.
   auto dir = instance_runtime_dir();
   if (!dir) {
@@ -644,7 +566,7 @@ int run_desktop(DesktopLaunch launch) {
     return 1;
   }
   DesktopServices::set_restart_arguments(std::move(original_args));
-  auto desktop = std::make_unique<Desktop>(std::move(launch), std::move(instance.value()), automation);
+  auto desktop = std::make_unique<Desktop>(std::move(launch), std::move(instance.value()));
   int code = desktop->start();
   std::fflush(stdout);
   std::fflush(stderr);

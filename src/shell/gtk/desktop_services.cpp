@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <deque>
 #include <thread>
 
 #include "platform/known_folders.h"
@@ -22,14 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> g_restart_args;
-std::deque<std::optional<std::string>> g_dialog_answers;
-
-bool take_dialog_answer(std::optional<std::string>& answer) {
-  if (g_dialog_answers.empty()) return false;
-  answer = std::move(g_dialog_answers.front());
-  g_dialog_answers.pop_front();
-  return true;
-}
 
 GdkWindowState state_of(GtkWindow* w) {
   GdkWindow* gw = w ? gtk_widget_get_window(GTK_WIDGET(w)) : nullptr;
@@ -67,7 +58,6 @@ void add_filters(GtkFileChooser* chooser, const FileDialogOptions& o) {
 
 void run_file_dialog(GtkFileChooserAction action, const FileDialogOptions& o,
                      std::function<void(std::optional<std::string>)> done) {
-  if (std::optional<std::string> answer; take_dialog_answer(answer)) return done(answer);
   const bool save = action == GTK_FILE_CHOOSER_ACTION_SAVE;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(o.title.empty() ? nullptr : o.title.c_str(),
                                                              main_gtk_window(), action, save ? "_Save" : "_Open",
@@ -106,8 +96,6 @@ void run_file_dialog(GtkFileChooserAction action, const FileDialogOptions& o,
 }  // namespace
 
 void DesktopServices::set_restart_arguments(std::vector<std::string> args) { g_restart_args = std::move(args); }
-
-void DesktopServices::queue_dialog_answer(std::optional<std::string> path) { g_dialog_answers.push_back(std::move(path)); }
 
 void DesktopServices::window_minimize() {
   if (auto* w = main_gtk_window()) gtk_window_iconify(w);
@@ -153,7 +141,6 @@ std::string DesktopServices::window_title() {
 
 void DesktopServices::message_dialog(const std::string& title, const std::string& message, MessageKind kind,
                                      std::function<void()> done) {
-  if (std::optional<std::string> answer; take_dialog_answer(answer)) return done();
   GtkMessageType type = kind == MessageKind::Error     ? GTK_MESSAGE_ERROR
                         : kind == MessageKind::Warning ? GTK_MESSAGE_WARNING
                                                        : GTK_MESSAGE_INFO;
@@ -206,7 +193,7 @@ Result<void> DesktopServices::reveal_item(const fs::path& path) {
     GErrorPtr owned(err);
     err = nullptr;
   }
-  GCharPtr folder(g_filename_to_uri(path.parent_path().c_str(), nullptr, nullptr));
+  GCharPtr folder(g_filename_to_uri(containing_folder(path).c_str(), nullptr, nullptr));
   if (folder && g_app_info_launch_default_for_uri(folder.get(), nullptr, &err)) return {};
   GErrorPtr owned(err);
   return make_error("Failed to show " + path.string() + ": " + error_text(err, "no file manager"));
@@ -277,17 +264,18 @@ Result<void> dialog_print_result(const DialogPrint& job) {
 }  // namespace
 
 void DesktopServices::print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) {
+  print_page(width_mm, height_mm, std::nullopt, std::move(done));
+}
+
+void DesktopServices::print_page(double width_mm, double height_mm, const std::optional<std::string>& printer,
+                                 std::function<void(Result<void>)> done) {
   WebKitWebView* view = main_web_view();
   if (!view) return done(make_error("The page cannot be printed: there is no main window"));
-  // Automation answers for the user: no printer cancels, a printer name prints there unseen.
-  std::optional<std::string> answer;
-  const bool answered = take_dialog_answer(answer);
-  if (answered && !answer) return done(make_error("ERR_PRINT_CANCELLED"));
   GObjectPtr<GtkPrintSettings> settings(gtk_print_settings_new());
   gtk_print_settings_set_n_copies(settings.get(), 1);
   gtk_print_settings_set_number_up(settings.get(), 1);
   gtk_print_settings_set_scale(settings.get(), kWebKitPrintScalePercent);
-  if (answered) gtk_print_settings_set_printer(settings.get(), answer->c_str());
+  if (printer) gtk_print_settings_set_printer(settings.get(), printer->c_str());
   // Setting the paper resets the margins, so the margins come after it.
   GObjectPtr<GtkPageSetup> page(gtk_page_setup_new());
   GtkPaperSize* paper = gtk_paper_size_new_custom("vesk-dialog", "Cheque", width_mm, height_mm, GTK_UNIT_MM);
@@ -311,7 +299,7 @@ void DesktopServices::print_dialog(double width_mm, double height_mm, std::funct
                      if (!j->in_dialog) end_dialog_print(j, dialog_print_result(*j));
                    }),
                    job);
-  if (answered) {
+  if (printer) {
     job->in_dialog = false;
     webkit_print_operation_print(job->operation);
     return;
@@ -325,11 +313,6 @@ void DesktopServices::print_dialog(double width_mm, double height_mm, std::funct
 }
 
 void DesktopServices::print_pdf(std::string pdf, std::function<void(Result<void>)> done) {
-  // An automation run's queued answer names the printer to use (nothing: the dialog was cancelled).
-  if (std::optional<std::string> answer; take_dialog_answer(answer)) {
-    if (!answer) return done({});
-    return print_pdf_document(pdf, main_gtk_window(), answer, done);
-  }
   print_pdf_document(pdf, main_gtk_window(), std::nullopt, done);
 }
 

@@ -13,8 +13,6 @@ class DesktopServices : public BuiltinServices {
  public:
   // The command line to start again with on a restart.
   static void set_restart_arguments(std::vector<std::string> args);
-  // Automation runs only: the next dialog answers `path` (nothing = cancelled) without showing.
-  static void queue_dialog_answer(std::optional<std::string> path);
 
   void window_minimize() override;
   void window_maximize() override;
@@ -37,6 +35,9 @@ class DesktopServices : public BuiltinServices {
   Result<void> restart() override;
   void print_dialog(double width_mm, double height_mm, std::function<void(Result<void>)> done) override;
   void print_pdf(std::string pdf, std::function<void(Result<void>)> done) override;
+  // The page on `printer` without the dialog; with no printer, the same as print_dialog.
+  void print_page(double width_mm, double height_mm, const std::optional<std::string>& printer,
+                  std::function<void(Result<void>)> done);
   std::optional<std::filesystem::path> document_dir() override;
   void emit(const std::string& event, const nlohmann::json& payload) override;
   void run_in_background(std::function<void()> work) override;

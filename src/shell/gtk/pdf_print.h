@@ -11,8 +11,8 @@
 
 namespace vesk {
 
-// With `printer` set, prints there without the dialog (automation runs answer the dialog this
-// way); otherwise shows the system print dialog over `parent`. A cancelled dialog is no failure.
+// With `printer` set, prints there without the dialog; otherwise shows the system print dialog
+// over `parent`. A cancelled dialog is no failure.
 void print_pdf_document(const std::string& pdf, GtkWindow* parent, const std::optional<std::string>& printer,
                         const std::function<void(Result<void>)>& done);
 

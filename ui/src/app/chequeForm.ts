@@ -1,5 +1,6 @@
 // The cheque form's state and the small rules its inputs and the print flow apply.
 import { amountToCents } from '../cheque/amount';
+import { parseBoundedJson } from '../shell/jsonDepth';
 
 export interface ChequeForm {
   bank: string;
@@ -154,10 +155,10 @@ export function issueDateOf(row: Pick<ChequeRow, 'createdAt' | 'date'>): string 
   return row.createdAt ? row.createdAt.split('T')[0] : row.date;
 }
 
-// A JSON object setting, or {} when it is not one.
+// A JSON object setting, or {} when it is not one; throws on bad text or a value nested too deep.
 export function parseJsonObject(text: unknown): Record<string, unknown> {
   if (typeof text !== 'string' || !text.trim()) return {};
-  const value: unknown = JSON.parse(text);
+  const value = parseBoundedJson(text);
   return value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
 }
 

@@ -266,6 +266,15 @@ describe('update check', () => {
     await act(() => result.current.installUpdate(update));
     expect(register.callsOf('plugin:updater|download_and_install')).toHaveLength(2);
   });
+
+  it('a package this system cannot install is said so plainly, not as a failure to retry', async () => {
+    const refusal = 'ERR_UPDATE_NOT_INSTALLABLE: Windows Installer packages cannot be installed on this system';
+    const register = installRegister({}, { 'plugin:updater|download_and_install': () => Promise.reject(refusal) });
+    const { result, showPopup } = renderUpdates();
+    await act(() => result.current.installUpdate({ version: '2.2.0', currentVersion: '2.1.0', notes: null, pubDate: null }));
+    expect(showPopup).toHaveBeenLastCalledWith(expect.objectContaining({ type: 'error', message: 'updateNotInstallableMsg{"phone":"+94 11 200 0000"}' }));
+    expect(register.callsOf('log_system_error')[0].message).toBe(`[updater][install][unsupported] app v2.1.0 -> v2.2.0: ${refusal}`);
+  });
 });
 
 describe('printer setup from the wizard', () => {

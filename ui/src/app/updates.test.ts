@@ -21,6 +21,9 @@ describe('classifyUpdateError', () => {
     ['TLS handshake failed: unable to verify the first certificate', 'check', 'network'],
     ['SSL certificate problem: self-signed certificate', 'install', 'download'],
     ['X509 verification error', 'check', 'network'],
+    // no package that this system can install: said plainly, whatever other words it holds
+    ['ERR_UPDATE_NOT_INSTALLABLE: Windows Installer packages cannot run here, so none was downloaded', 'install', 'unsupported'],
+    ['ERR_UPDATE_NOT_INSTALLABLE: the signature check never ran', 'install', 'unsupported'],
   ])('%j during %s is %s', (text, stage, cls) => {
     expect(classifyUpdateError(text, stage)).toBe(cls);
     expect(classifyUpdateError(new Error(text), stage)).toBe(cls);
@@ -37,6 +40,7 @@ describe('update messages', () => {
     ['network', 'updateCheckFailedMsg'],
     ['verify', 'updateVerifyFailedMsg'],
     ['download', 'updateDownloadInterruptedMsg'],
+    ['unsupported', 'updateNotInstallableMsg'],
     ['other', 'updateInstallFailedMsg'],
     ['anything', 'updateInstallFailedMsg'],
   ])('%s -> %s', (cls, key) => expect(updateErrorMessageKey(cls)).toBe(key));

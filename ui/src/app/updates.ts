@@ -2,7 +2,7 @@
 import { errorText } from './chequeForm';
 
 export type UpdateStage = 'check' | 'install';
-export type UpdateErrorClass = 'verify' | 'network' | 'download' | 'other';
+export type UpdateErrorClass = 'verify' | 'network' | 'download' | 'unsupported' | 'other';
 
 // Certificate and TLS failures are the connection failing, even when the library's text says
 // "verify" ("certificate verify failed"): the update itself was never looked at.
@@ -11,9 +11,13 @@ const VERIFY = /signature|minisign|verif|public ?key|pubkey|base64|invalid symbo
 const NETWORK =
   /network|connect|dns|resolve|timed? ?out|timeout|offline|unreachable|error sending request|request failed|tcp|tls|certificate|socket|reset|eof|valid release json|status code|404|50\d/i;
 const DOWNLOAD = /interrupt|incomplete|abort|body|stream|chunk|download/i;
+// The back end's answer when this system cannot install the package: nothing was downloaded,
+// and trying again would not help.
+const NOT_INSTALLABLE = 'ERR_UPDATE_NOT_INSTALLABLE';
 
 export function classifyUpdateError(error: unknown, stage: UpdateStage | string): UpdateErrorClass {
   const text = error instanceof Error ? error.message : String(error);
+  if (text.includes(NOT_INSTALLABLE)) return 'unsupported';
   const transport = TRANSPORT_SECURITY.test(text);
   if (!transport && VERIFY.test(text)) return 'verify';
   const network = transport || NETWORK.test(text);
@@ -29,6 +33,8 @@ export function updateErrorMessageKey(cls: string): string {
       return 'updateVerifyFailedMsg';
     case 'download':
       return 'updateDownloadInterruptedMsg';
+    case 'unsupported':
+      return 'updateNotInstallableMsg';
     default:
       return 'updateInstallFailedMsg';
   }

@@ -3,7 +3,7 @@
 import { useCallback, useRef } from 'react';
 import type { MutableRefObject } from 'react';
 import { amountToWords } from '../cheque/amount';
-import { amountFits, fitFormOf, fitPayee } from '../cheque/fit';
+import { amountFits, fitFormOf, fitPayee, leafItemKeys } from '../cheque/fit';
 import type { BankLayout } from '../cheque/layouts';
 import type { TFunction } from '../i18n';
 import { pageGeometry, pageTransform, PrintNotDone, printWithProfile, type PrinterProfile, type PrinterSetup } from '../printer';
@@ -219,8 +219,14 @@ export function usePrintFlow(deps: PrintFlowDeps): {
         d.showPopup({ type: 'error', title: t('amountTooLargeTitle'), message: t('amountTooLargeMsg') });
         return;
       }
-      if (!fitPayee(fitFormOf(previewForm(form), words), d.layout).fits) {
-        d.showPopup({ type: 'error', title: t('payeeTooLongTitle'), message: t('payeeTooLongMsg') });
+      const payeeFit = fitPayee(fitFormOf(previewForm(form), words), d.layout);
+      if (!payeeFit.fits) {
+        const item = payeeFit.runsInto;
+        d.showPopup(
+          item
+            ? { type: 'error', title: t('payeeRunsIntoTitle'), message: t('payeeRunsIntoMsg', { item: t(leafItemKeys[item]) }) }
+            : { type: 'error', title: t('payeeTooLongTitle'), message: t('payeeTooLongMsg') },
+        );
         return;
       }
       let again = isSameCheque(form, unprinted.current);

@@ -26,23 +26,22 @@ export function SampleLogo({ width = '35mm', style }: SampleAssetProps) {
   );
 }
 
+// Drawn with no CSS filter or element opacity: in print those turn the seal into a soft-masked
+// bitmap, which a printer without transparency fills black. The faint glow is a wide, light
+// stroke painted under each text and line, and the 0.9 opacity is each paint's own.
+const SEAL_PURPLE = '#581c87';
+const SEAL_ALPHA = 0.9;
+const GLOW = { stroke: SEAL_PURPLE, strokeOpacity: 0.18, strokeLinejoin: 'round' as const };
+
 export function SampleSeal({ width = '42mm', style }: SampleAssetProps) {
   return (
     <svg
       viewBox="0 0 220 70"
       width={width}
-      style={{
-        display: 'block',
-        height: 'auto',
-        overflow: 'visible',
-        transform: 'rotate(-1.5deg)',
-        opacity: 0.9,
-        filter: 'drop-shadow(0 0 1.5px rgba(88, 28, 135, 0.35))',
-        ...style,
-      }}
+      style={{ display: 'block', height: 'auto', overflow: 'visible', transform: 'rotate(-1.5deg)', ...style }}
       aria-hidden="true"
     >
-      <g fill="#581c87" fontFamily="'Arial', 'Inter', sans-serif" textAnchor="middle">
+      <g fill={SEAL_PURPLE} fillOpacity={SEAL_ALPHA} strokeWidth="2.4" paintOrder="stroke" fontFamily="'Arial', 'Inter', sans-serif" textAnchor="middle" {...GLOW}>
         <text x="110" y="16" fontSize="11.5" fontWeight="800" letterSpacing="0.4">
           {`${sampleCompany} HOLDINGS (PVT) LTD`}
         </text>
@@ -50,16 +49,10 @@ export function SampleSeal({ width = '42mm', style }: SampleAssetProps) {
           Managing Director
         </text>
       </g>
-      <line
-        x1="20"
-        y1="50"
-        x2="200"
-        y2="50"
-        stroke="#581c87"
-        strokeWidth="1.6"
-        strokeDasharray="2.5 3"
-        strokeLinecap="round"
-      />
+      <g strokeDasharray="2.5 3" strokeLinecap="round">
+        <line x1="20" y1="50" x2="200" y2="50" strokeWidth="4" {...GLOW} />
+        <line x1="20" y1="50" x2="200" y2="50" stroke={SEAL_PURPLE} strokeOpacity={SEAL_ALPHA} strokeWidth="1.6" />
+      </g>
     </svg>
   );
 }

@@ -46,6 +46,19 @@ describe('normalizeBackupBankNames', () => {
     expect(backup).toEqual(snapshot);
   });
 
+  it('keeps a layout named __proto__ as an ordinary member', () => {
+    const backup = JSON.parse('{"layouts":{"__proto__":{"dateLeft":3},"AXIX Bank":{"dateLeft":1}}}');
+    const layouts = normalizeBackupBankNames(backup).layouts;
+    expect(Object.getPrototypeOf(layouts)).toBe(Object.prototype);
+    expect(Object.keys(layouts)).toEqual(['__proto__', 'AXIS Bank']);
+    expect(JSON.parse(JSON.stringify(layouts))).toEqual(JSON.parse('{"__proto__":{"dateLeft":3},"AXIS Bank":{"dateLeft":1}}'));
+  });
+
+  it('hands the records on uncopied when no bank name needs correcting', () => {
+    const records = [{ bank: 'BOC' }, { bank: 'HNB' }];
+    expect(normalizeBackupBankNames({ records }).records).toBe(records);
+  });
+
   it('leaves an empty default bank and non-objects alone', () => {
     expect(normalizeBackupBankNames({ defaultBank: '' })).toEqual({ defaultBank: '' });
     expect(normalizeBackupBankNames(null)).toBeNull();

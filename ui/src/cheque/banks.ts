@@ -48,6 +48,10 @@ export function canonicalBankName<T>(name: T): T | string {
 
 const isPlainObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
+const hasOwn = (value: object, key: string) => Object.prototype.hasOwnProperty.call(value, key);
+// A plain assignment of "__proto__" would change the prototype instead of adding a member.
+const setOwn = (table: Record<string, unknown>, key: string, value: unknown) =>
+  Object.defineProperty(table, key, { value, enumerable: true, writable: true, configurable: true });
 
 // Re-keys a bank-keyed object; an entry under the correct name always wins over one under an alias.
 function rekeyByBank(source: Record<string, unknown>): Record<string, unknown> {
@@ -55,9 +59,9 @@ function rekeyByBank(source: Record<string, unknown>): Record<string, unknown> {
   for (const [key, value] of Object.entries(source)) {
     const correct = canonicalBankName(key);
     if (correct === key) {
-      out[key] = value;
-    } else if (!Object.prototype.hasOwnProperty.call(source, correct) && !(correct in out)) {
-      out[correct] = value;
+      setOwn(out, key, value);
+    } else if (!hasOwn(source, correct) && !hasOwn(out, correct)) {
+      setOwn(out, correct, value);
     }
   }
   return out;
@@ -71,10 +75,19 @@ export function normalizeBackupBankNames<T>(backup: T): T {
     const value = copy[member];
     if (isPlainObject(value)) copy[member] = rekeyByBank(value);
   }
-  if (Array.isArray(copy.records)) {
-    copy.records = copy.records.map((record: unknown) =>
-      isPlainObject(record) && 'bank' in record ? { ...record, bank: canonicalBankName(record.bank) } : record,
-    );
+  // Only the records whose bank is misspelt are copied: a restore may carry 100,000 of them.
+  const records = copy.records;
+  if (Array.isArray(records)) {
+    let fixed: unknown[] | null = null;
+    for (let i = 0; i < records.length; i++) {
+      const record: unknown = records[i];
+      if (!isPlainObject(record) || typeof record.bank !== 'string') continue;
+      const bank = canonicalBankName(record.bank);
+      if (bank === record.bank) continue;
+      fixed ??= records.slice();
+      fixed[i] = { ...record, bank };
+    }
+    if (fixed) copy.records = fixed;
   }
   if (copy.defaultBank) copy.defaultBank = canonicalBankName(copy.defaultBank);
   return copy as T;

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { render } from '@testing-library/react';
 import { amountToWords } from './amount';
 import ChequeCanvas from './ChequeCanvas';
-import { amountFits, fitPayee, payeeRoomMm, setTextMeasurer, textWidthMm, type FitForm } from './fit';
+import { amountFits, fitPayee, payeeRoom, payeeRoomMm, setTextMeasurer, textWidthMm, type FitForm } from './fit';
 import { builtInLayouts } from './layouts';
 import { approximateTextWidth } from '../test/textWidth';
 
@@ -39,7 +39,7 @@ describe('fitPayee', () => {
     const width = (n: number, pt: number) => textWidthMm('x'.repeat(n), pt, common, 0.2);
     const room = 137 - 1 - 14; // 122 mm with the bearer cut
     const fits = (n: number) => fitPayee({ payee: 'x'.repeat(n), cutBearer: true }, common);
-    expect(fits(90)).toEqual({ sizePt: 13, fits: true });
+    expect(fits(90)).toEqual({ sizePt: 13, fits: true, runsInto: null });
     const shrunk = fits(120);
     expect(shrunk.fits).toBe(true);
     expect(shrunk.sizePt).toBeLessThan(13);
@@ -47,8 +47,9 @@ describe('fitPayee', () => {
     expect(width(120, shrunk.sizePt)).toBeLessThanOrEqual(room);
     expect(width(120, shrunk.sizePt + 0.25)).toBeGreaterThan(room);
     // At 8 pt a character is 0.85 mm with its spacing: 140 of them take 119 mm, 145 take 124.
-    expect(fits(140)).toEqual({ sizePt: 8, fits: true });
-    expect(fits(145)).toEqual({ sizePt: 8, fits: false });
+    expect(fits(140)).toEqual({ sizePt: 8, fits: true, runsInto: null });
+    expect(fits(145)).toEqual({ sizePt: 8, fits: false, runsInto: null });
+    expect(fitPayee({ payee: 'x'.repeat(200) }, common)).toEqual({ sizePt: 8, fits: false, runsInto: null });
   });
 
   it('shrinks the long society name to fit before the bearer cut and draws it at that size', () => {
@@ -69,6 +70,40 @@ describe('fitPayee', () => {
     const payee = container.querySelector<HTMLElement>('.cheque-payee')!;
     expect(payee.style.fontSize).toBe('13pt');
     expect(payee.style.paddingTop).toBe('');
+  });
+});
+
+describe('a payee moved towards the amount in words', () => {
+  const hnb = builtInLayouts.HNB; // payee at 14 mm / 21 mm, words line 1 at 18 mm / 30 mm, 13 pt
+  const words = amountToWords('2500');
+  const form = (payee: string, over: FitForm = {}): FitForm => ({ payee, amount: '2500', words, date: '2027-01-04', ...over });
+
+  // 13 pt is 4.59 mm: the payee's line box at 1.25 reaches 5.73 mm below its top, its glyphs
+  // (stand-in font: capitals 0.73 em, descenders 0.21 em, baseline 0.99 em down) less.
+  it.each<[string, number, string, boolean]>([
+    ['a name without descenders, 4 mm down', 25, 'Nimal Perera', true],
+    ['a name with descenders, 4 mm down', 25, 'Ajith Gunaratne (Pvt) Ltd', true],
+    ['the layout as shipped', 21, 'Nimal Perera', true],
+    ['a name on the words line itself', 29, 'Nimal Perera', false],
+  ])('%s (y %d) fits: %s', (_what, y, payee, fits) => {
+    const fit = fitPayee(form(payee), { ...hnb, payTop: y });
+    expect(fit.fits).toBe(fits);
+    if (fits) expect(fit.sizePt).toBe(13);
+    else expect(fit.runsInto).toBe('words');
+  });
+
+  it('still keeps the payee off the bearer cut by its whole line, as before', () => {
+    // The cut is 26 mm down: the payee's glyphs end above it, its line box does not.
+    expect(payeeRoom(form('Nimal Perera', { cutBearer: true }), hnb)).toEqual({ room: expect.closeTo(120 - 1 - 14, 6), limit: 'bearerCut' });
+  });
+
+  it.each<[string, Partial<typeof common>, FitForm, string]>([
+    ['the figures', { numLeft: 20, numTop: 21 }, {}, 'figures'],
+    ['the date', { dateLeft: 20, dateTop: 22 }, {}, 'date'],
+    ['the A/C payee stamp', { acLeft: 30, acTop: 21 }, { accountPayee: true }, 'acPayee'],
+  ])('names %s when the payee runs into it', (_what, moved, extra, item) => {
+    const fit = fitPayee(form('Nimal Perera', extra), { ...hnb, ...moved });
+    expect(fit).toEqual({ sizePt: 8, fits: false, runsInto: item });
   });
 });
 

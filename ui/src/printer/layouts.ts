@@ -48,7 +48,10 @@ function mapEntry(entry: Record<string, unknown>, fx: Mapper, fy: Mapper): Recor
 
 function mapLayouts(layouts: SavedLayouts, fx: Mapper, fy: Mapper): SavedLayouts {
   const out: SavedLayouts = {};
-  for (const [bank, entry] of Object.entries(layouts)) out[bank] = isPlainObject(entry) ? mapEntry(entry, fx, fy) : entry;
+  // Defined, not assigned: a layout may be named "__proto__".
+  for (const [bank, entry] of Object.entries(layouts)) {
+    Object.defineProperty(out, bank, { value: isPlainObject(entry) ? mapEntry(entry, fx, fy) : entry, enumerable: true, writable: true, configurable: true });
+  }
   return out;
 }
 

@@ -1,9 +1,11 @@
 // Printer models with recommended settings. The list is replaced in place when a newer signed
 // printers document is accepted, so every reader holds the same array.
+import { compilePrinterPattern, type PrinterPattern } from './pattern';
 import type { FeedMode, Paper } from './types';
 
 export interface KnownPrinterModel {
-  match: RegExp;
+  // The built-in models' own expressions, or a signed document's patterns (pattern.ts).
+  match: PrinterPattern;
   feedMode: FeedMode;
   paper: Paper;
   verified: boolean;
@@ -20,20 +22,20 @@ export const knownPrinterModels: KnownPrinterModel[] = [
 ];
 
 export interface KnownPrinterModelSource {
-  match: string | RegExp;
+  match: string | PrinterPattern;
   feedMode: FeedMode;
   paper: Paper;
   verified: boolean;
 }
 
-// Puts the entries of a newer document in place of the whole list, in the document's order.
+// Puts the entries of a newer document in place of the whole list, in the document's order; a
+// pattern given as text that does not compile leaves its entry out.
 export function replaceKnownPrinterModels(entries: readonly KnownPrinterModelSource[]): void {
-  const compiled = entries.map((e) => ({
-    match: new RegExp(typeof e.match === 'string' ? e.match : e.match.source, 'i'),
-    feedMode: e.feedMode,
-    paper: e.paper,
-    verified: e.verified,
-  }));
+  const compiled: KnownPrinterModel[] = [];
+  for (const e of entries) {
+    const match = typeof e.match === 'string' ? compilePrinterPattern(e.match) : e.match;
+    if (match) compiled.push({ match, feedMode: e.feedMode, paper: e.paper, verified: e.verified });
+  }
   knownPrinterModels.splice(0, knownPrinterModels.length, ...compiled);
 }
 

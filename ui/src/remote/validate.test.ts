@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { hasNestedRepetition, isValidBankValues, remoteValuesOf, validateBanksFile, validatePrintersFile } from './validate';
+import { isValidBankValues, remoteValuesOf, validateBanksFile, validatePrintersFile } from './validate';
 
 const banksDoc = (banks: unknown, extra: Record<string, unknown> = {}) => ({ schemaVersion: 1, version: 2, banks, ...extra });
 const printersDoc = (printers: unknown, extra: Record<string, unknown> = {}) => ({ schemaVersion: 1, version: 2, printers, ...extra });
@@ -116,7 +116,9 @@ describe('validatePrintersFile', () => {
     ['a pattern that is not text', printersDoc([printer({ pattern: 42 })])],
     ['an unknown feed mode', printersDoc([printer({ feedMode: 'center' })])],
     ['the legacy cheque paper', printersDoc([printer({ paper: 'cheque-legacy' })])],
-    ['a nested repetition', printersDoc([printer({ pattern: '(a+)+$' })])],
+    ['a back-reference', printersDoc([printer({ pattern: '(epson)\\s*\\1' })])],
+    ['a lookahead', printersDoc([printer({ pattern: 'epson(?=\\s*l3)' })])],
+    ['a pattern only RE2 knows', printersDoc([printer({ pattern: '(?P<model>l3150)' })])],
   ])('refuses %s', (_label, doc) => {
     expect(validatePrintersFile(doc)).toBeNull();
   });
@@ -132,26 +134,18 @@ describe('validatePrintersFile', () => {
   });
 });
 
-describe('hasNestedRepetition', () => {
+describe('printer patterns that would make a backtracking engine hang', () => {
   it.each([
-    ['(a+)+', true],
-    ['(a*)*b', true],
-    ['(?:\\w+\\s?)+x', true],
-    ['(a|a)*', true],
-    ['(x(a|ab))+', true],
-    ['((a+))+', true],
-    ['(a{2,})*', true],
-    ['(a+){2}', true],
-    ['(?<n>a+)+', true],
-    ['(a+)?', false],
-    ['(a+){1}', false],
-    ['(ab)+', false],
-    ['(epson|canon)\\s*l3150', false],
-    ['[(+]+', false],
-    ['\\(a+\\)+', false],
-    ['a{2,3}b*', false],
-    ['(?=a+)b', false],
-  ])('%s -> %s', (pattern, nested) => {
-    expect(hasNestedRepetition(pattern)).toBe(nested);
+    ['.*'.repeat(40) + '!', 'EPSON L3150', 'EPSON L3150!'],
+    ['(a+)+$', 'a'.repeat(40) + '!', 'a'.repeat(40)],
+    ['(?:\\w+\\s?)+x', 'epson l3150 '.repeat(4), 'epson l3150 x'],
+    ['(a|a)*b', 'a'.repeat(60), 'aab'],
+  ])('%s is accepted and answers at once for %j', (pattern, slow, matching) => {
+    const models = validatePrintersFile(printersDoc([printer({ pattern })]))?.printers;
+    expect(models).toHaveLength(1);
+    const started = performance.now();
+    expect(models![0].match.test(slow)).toBe(false);
+    expect(models![0].match.test(matching)).toBe(true);
+    expect(performance.now() - started).toBeLessThan(1000);
   });
 });

@@ -3,6 +3,7 @@
 import { canonicalBankName } from '../cheque/banks';
 import type { BankLayout } from '../cheque/layouts';
 import type { KnownPrinterModel } from '../printer/models';
+import { compilePrinterPattern } from '../printer/pattern';
 import type { FeedMode } from '../printer/types';
 
 export const MIN_DOC_VERSION = 1;
@@ -129,84 +130,6 @@ export function remoteValuesOf(layout: BankLayout): RemoteBankValues {
   return out as RemoteBankValues;
 }
 
-// Printer patterns come from outside and run against every printer name: a group that repeats
-// and itself holds a repetition or a choice (as in "(a+)+" or "(a|a)*") can take exponential
-// time on a name that almost matches, so such patterns are refused.
-export function hasNestedRepetition(pattern: string): boolean {
-  interface Frame {
-    repeats: boolean;
-    chooses: boolean;
-  }
-  const stack: Frame[] = [{ repeats: false, chooses: false }];
-  let lastGroup: Frame | null = null;
-  let i = 0;
-  const top = () => stack[stack.length - 1];
-
-  // The quantifier at `i`, if any: its length and whether it allows more than one repetition.
-  const quantifierAt = (at: number): { length: number; repeats: boolean } | null => {
-    const c = pattern[at];
-    if (c === '*' || c === '+') return { length: 1, repeats: true };
-    if (c === '?') return { length: 1, repeats: false };
-    if (c !== '{') return null;
-    const m = /^\{(\d+)(,(\d*))?\}/.exec(pattern.slice(at));
-    if (!m) return null;
-    const min = Number(m[1]);
-    const max = m[2] === undefined ? min : m[3] === '' ? Infinity : Number(m[3]);
-    return { length: m[0].length, repeats: max > 1 };
-  };
-
-  while (i < pattern.length) {
-    const c = pattern[i];
-    const quantifier = quantifierAt(i);
-    if (quantifier) {
-      i += quantifier.length;
-      if (pattern[i] === '?') i += 1;
-      if (quantifier.repeats) {
-        if (lastGroup && (lastGroup.repeats || lastGroup.chooses)) return true;
-        top().repeats = true;
-      }
-      lastGroup = null;
-      continue;
-    }
-    lastGroup = null;
-    if (c === '\\') {
-      i += 2;
-    } else if (c === '[') {
-      i += 1;
-      if (pattern[i] === '^') i += 1;
-      while (i < pattern.length && pattern[i] !== ']') i += pattern[i] === '\\' ? 2 : 1;
-      i += 1;
-    } else if (c === '(') {
-      stack.push({ repeats: false, chooses: false });
-      i += 1;
-      if (pattern[i] === '?') {
-        const head = /^\?(:|=|!|<=|<!|<[A-Za-z_$][\w$]*>)/.exec(pattern.slice(i));
-        i += head ? head[0].length : 1;
-      }
-    } else if (c === ')') {
-      if (stack.length < 2) return true;
-      const closed = stack.pop()!;
-      top().repeats ||= closed.repeats;
-      top().chooses ||= closed.chooses;
-      lastGroup = closed;
-      i += 1;
-    } else {
-      if (c === '|') top().chooses = true;
-      i += 1;
-    }
-  }
-  return false;
-}
-
-function compilePattern(pattern: string): RegExp | null {
-  if (hasNestedRepetition(pattern)) return null;
-  try {
-    return new RegExp(pattern, 'i');
-  } catch {
-    return null;
-  }
-}
-
 function validPrinterEntry(entry: unknown): KnownPrinterModel | null {
   if (!isPlainObject(entry)) return null;
   const { pattern, feedMode, paper } = entry;
@@ -217,7 +140,7 @@ function validPrinterEntry(entry: unknown): KnownPrinterModel | null {
   if (!remotePapers.includes(paper as (typeof remotePapers)[number])) return null;
   // A dot-matrix printer cannot take the single cheque leaf.
   if (paper === 'cheque' && feedMode === 'dot') return null;
-  const match = compilePattern(pattern);
+  const match = compilePrinterPattern(pattern);
   if (!match) return null;
   return { match, feedMode: feedMode as FeedMode, paper: paper as 'a4' | 'cheque', verified: entry.verified === true };
 }

@@ -1,7 +1,8 @@
 // The per-bank layout editor: saved layouts, the field grid and the bank's cheque number.
-import { useState, type ReactNode } from 'react';
+import { useMemo, useState, type ReactNode } from 'react';
 import { sanitizeChequeNoInput } from '../app/chequeForm';
 import { bankList } from '../cheque/banks';
+import { fitFormOf, leafItemKeys, payeeRunsInto } from '../cheque/fit';
 import { builtInLayouts } from '../cheque/layouts';
 import type { TFunction } from '../i18n';
 import { defaultProfile, layoutBaseCalibration, resolvePrinterName, type PrinterSetup } from '../printer';
@@ -10,8 +11,9 @@ import CustomSelect from '../shell/CustomSelect';
 import { errorWords } from '../shell/errorWords';
 import { opener } from '../shell/native';
 import { buildLayoutExport, layoutExportFileName } from './backupFiles';
-import { capitalizeWords, ownEntry, toEditorLayout, withEntry, withoutEntry, type DraftPoint, type EditorDraft, type PointMember } from './conversions';
+import { capitalizeWords, ownEntry, previewLayout, toEditorLayout, withEntry, withoutEntry, type DraftPoint, type EditorDraft, type PointMember } from './conversions';
 import { NumberInput } from './fields';
+import { sampleChequeForm, sampleWords } from './samplePrint';
 import type { SettingsPopupRequest } from './SettingsPopup';
 import { appVersionText, backupFolder, LAYOUT_FILTER, saveJsonFile } from './settingsFiles';
 import { readSetting, storeSetting, type SettingsChange } from './types';
@@ -91,6 +93,7 @@ export function AlignmentTab({ t, editor: s, currentBank, guardUnsaved, showPopu
   const { editor, bank } = s;
   const saveError = (message = t('saveErrorMsg')) => showPopup({ type: 'error', title: t('saveErrorTitle'), message });
   const edit = (member: keyof EditorDraft, field: string, text: string) => s.setEditor((e) => setMemberField(e, member, field, text));
+  const overlap = useMemo(() => payeeRunsInto(fitFormOf(sampleChequeForm(bank), sampleWords), previewLayout(editor)), [bank, editor]);
 
   const chooseLayout = (name: string) => {
     if (name === bank) return;
@@ -261,6 +264,11 @@ export function AlignmentTab({ t, editor: s, currentBank, guardUnsaved, showPopu
       </div>
 
       <p className="settings-note">{t('alignmentNote')}</p>
+      {overlap && (
+        <p className="settings-note settings-note--warn" role="alert">
+          {t('payeeOverlapWarning', { item: t(leafItemKeys[overlap]) })}
+        </p>
+      )}
       <div className="settings-grid">
         <Card title={t('chequeFontLabel')}>
           <CustomSelect value={editor.chequeFont || 'Inter'} options={chequeFonts} onChange={(font) => s.setEditor((e) => ({ ...e, chequeFont: font }))} portalMenu t={t} />

@@ -105,7 +105,15 @@ describe('restoring a file', () => {
     expect(bridge.callsOf('save_app_setting')).toEqual([]);
   });
 
-  it('restores a database backup with a byte-order mark after the confirmation', async () => {
+  const confirmRestore = async (path: string, willOpen: (p: string) => void) => {
+    willOpen(path);
+    await click('Restore Database');
+    const confirm = await screen.findByRole('alertdialog', { name: 'Restore this backup?' });
+    await userEvent.click(within(confirm).getByRole('button', { name: 'Restore' }));
+    return confirm;
+  };
+
+  it('restores a database backup with a byte-order mark after the confirmation and the master PIN, in one call', async () => {
     const { bridge, willOpen, onRefreshRecords, onUpdatePayees, stored } = setup({ '/b/db.json': dbFile });
     willOpen('/b/db.json');
     await click('Restore Database');
@@ -115,20 +123,93 @@ describe('restoring a file', () => {
     expect(confirm).toHaveTextContent('Created with Vesk: 2.0.9');
     expect(confirm).toHaveTextContent('Cheque records: 1');
     await userEvent.click(within(confirm).getByRole('button', { name: 'Restore' }));
+    const ask = await screen.findByRole('alertdialog', { name: 'Confirm Database Restore' });
+    await userEvent.click(within(ask).getByRole('button', { name: 'Verify & Restore' }));
+    expect(within(ask).getByRole('alert')).toHaveTextContent('Please enter the Master PIN to confirm the restore.');
+    expect(bridge.callsOf('restore_cheques')).toEqual([]);
+    await userEvent.type(within(ask).getByPlaceholderText('Enter Master PIN'), ' 123456 {Enter}');
     expect(await screen.findByText(/New cheques added: 1/)).toBeInTheDocument();
-    expect(bridge.callsOf('restore_cheques')).toEqual([{ records: [{ id: 1, payee: 'Nimal', bank: 'BOC' }] }]);
+    expect(screen.queryByRole('alertdialog', { name: 'Confirm Database Restore' })).toBeNull();
+    expect(bridge.callsOf('restore_cheques')).toEqual([
+      {
+        records: [{ id: 1, payee: 'Nimal', bank: 'BOC' }],
+        pin: '123456',
+        payeesVouchers: { savedPayees: ['Silva', 'Nimal', 'Kamal'], deletedPayees: null, vouchers: null },
+      },
+    ]);
+    expect(bridge.callsOf('restore_payees_vouchers')).toEqual([]);
     expect(onRefreshRecords).toHaveBeenCalled();
     expect(onUpdatePayees).toHaveBeenCalledWith(['Silva', 'Nimal', 'Kamal']);
     expect(JSON.parse(stored.bank_cheque_numbers)).toEqual({ BOC: '000042' });
     expect(screen.getByText('/b/db.json')).toBeInTheDocument();
   });
 
-  it('says the safety copy failed when the back end could not make it', async () => {
-    const { willOpen } = setup({ '/b/db.json': dbFile }, { restore_cheques: () => Promise.reject('ERR_PRE_RESTORE_BACKUP: disk full') });
-    willOpen('/b/db.json');
+  it('Escape closes the PIN prompt, not the dialog, and restores nothing', async () => {
+    const { bridge, willOpen, onClose } = setup({ '/b/db.json': dbFile });
+    await confirmRestore('/b/db.json', willOpen);
+    await screen.findByRole('alertdialog', { name: 'Confirm Database Restore' });
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryByRole('alertdialog', { name: 'Confirm Database Restore' })).toBeNull();
+    expect(onClose).not.toHaveBeenCalled();
+    expect(bridge.callsOf('restore_cheques')).toEqual([]);
+  });
+
+  it('asks for no PIN when none is set, and sends none', async () => {
+    const { bridge, willOpen } = setup({ '/b/db.json': dbFile }, { master_pin_status: () => ({ ...pinStatus, isSet: false }) });
+    await confirmRestore('/b/db.json', willOpen);
+    expect(await screen.findByText(/New cheques added: 1/)).toBeInTheDocument();
+    expect(bridge.callsOf('restore_cheques')).toHaveLength(1);
+    expect(bridge.callsOf('restore_cheques')[0]).not.toHaveProperty('pin');
+  });
+
+  it('keeps the PIN prompt open on a refused PIN and runs a double Enter once', async () => {
+    let answer: () => unknown = () => Promise.reject('ERR_PIN_INVALID');
+    const { bridge, willOpen } = setup({ '/b/db.json': dbFile }, { restore_cheques: () => answer() });
+    await confirmRestore('/b/db.json', willOpen);
+    const ask = await screen.findByRole('alertdialog', { name: 'Confirm Database Restore' });
+    const field = within(ask).getByPlaceholderText('Enter Master PIN');
+    await userEvent.type(field, '111111{Enter}');
+    expect(await within(ask).findByRole('alert')).toHaveTextContent('Invalid Master PIN! Please check and try again.');
+    answer = () => ({ inserted: 1, updated: 0, skippedDuplicates: 0, skippedInvalid: 0 });
+    await userEvent.clear(field);
+    await userEvent.type(field, '123456');
+    fireEvent.keyDown(field, { key: 'Enter' });
+    fireEvent.keyDown(field, { key: 'Enter' });
+    expect(await screen.findByText(/New cheques added: 1/)).toBeInTheDocument();
+    expect(bridge.callsOf('restore_cheques').map((c) => c.pin)).toEqual(['111111', '123456']);
+  });
+
+  it.each([
+    ['the safety copy failed', 'ERR_PRE_RESTORE_BACKUP: disk full', 'Could not create the safety backup before restoring. Nothing was changed.'],
+    ['the restore was rolled back', 'UNIQUE constraint failed: cheques.id', 'Nothing was restored; the register is as it was.\nUNIQUE constraint failed: cheques.id'],
+  ])('says nothing changed when %s', async (_label, refusal, message) => {
+    const { willOpen, stored, onRefreshRecords } = setup({ '/b/db.json': dbFile }, { restore_cheques: () => Promise.reject(refusal) });
+    await confirmRestore('/b/db.json', willOpen);
+    await userEvent.type(await screen.findByPlaceholderText('Enter Master PIN'), '123456{Enter}');
+    const popup = await screen.findByRole('dialog', { name: 'Database Error' });
+    expect(popup.querySelector('.settings-popup-message')?.textContent).toBe(message);
+    expect(stored.bank_cheque_numbers).toBeUndefined();
+    expect(onRefreshRecords).not.toHaveBeenCalled();
+  });
+
+  it('passes a payee with a lone surrogate on as the file holds it', async () => {
+    const file = '{"backupType":"Vesk Database Backup","records":[{"id":1,"payee":"\\ud800 Nimal","bank":"BOC"}]}';
+    const { bridge, willOpen } = setup({ '/b/db.json': file });
+    await confirmRestore('/b/db.json', willOpen);
+    await userEvent.type(await screen.findByPlaceholderText('Enter Master PIN'), '123456{Enter}');
+    expect(await screen.findByText(/New cheques added: 1/)).toBeInTheDocument();
+    const [sent] = bridge.callsOf('restore_cheques');
+    expect((sent.records as { payee: string }[])[0].payee).toBe('\ud800 Nimal');
+    expect((sent.payeesVouchers as { savedPayees: string[] }).savedPayees).toEqual(['\ud800 Nimal', 'Kamal']);
+  });
+
+  it('refuses a file nested too deep to restore, and changes nothing', async () => {
+    const deep = `{"backupType":"Vesk Database Backup","records":[],"vouchers":{"1":${'['.repeat(100000)}${']'.repeat(100000)}}}`;
+    const { bridge, willOpen } = setup({ '/b/deep.json': deep });
+    willOpen('/b/deep.json');
     await click('Restore Database');
-    await click('Restore');
-    expect(await screen.findByText('Could not create the safety backup before restoring. Nothing was changed.')).toBeInTheDocument();
+    expect(await screen.findByText('Part of this backup file is damaged, so nothing was restored.')).toBeInTheDocument();
+    expect(bridge.callsOf('restore_cheques')).toEqual([]);
   });
 
   it('restores templates into the editor and the main window; Escape closes the confirmation first', async () => {
@@ -151,6 +232,23 @@ describe('restoring a file', () => {
     expect(payee).toHaveValue('30');
     // Loaded by the restore: closing asks nothing.
     fireEvent.keyDown(window, { key: 'Escape' });
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('templates restore of branding only', () => {
+  it('counts what it loaded as saved, so closing asks nothing', async () => {
+    const file = JSON.stringify({ backupType: 'Vesk Templates Backup', branding: { companyName: 'Silva Traders' } });
+    const { willOpen, onClose, stored } = setup({ '/b/t.json': file });
+    await waitFor(() => expect(screen.getByText('/home/ann/Vesk/Backups/vesk_backup.json')).toBeInTheDocument());
+    willOpen('/b/t.json');
+    await click('Restore Templates');
+    await click('Restore');
+    expect(await screen.findByText('Bank templates restored successfully!')).toBeInTheDocument();
+    expect(JSON.parse(stored.branding_settings)).toEqual({ companyName: 'Silva Traders' });
+    await userEvent.click(screen.getByRole('button', { name: 'OK' }));
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryByRole('alertdialog', { name: 'Unsaved Changes' })).toBeNull();
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });
@@ -181,5 +279,16 @@ describe('purge by dates', () => {
     await waitFor(() => expect(screen.getAllByText('No cheque records found')).toHaveLength(2));
     expect(bridge.callsOf('delete_cheques_by_range').at(-1)).toMatchObject({ pin: '123456' });
     expect(onRefreshRecords).toHaveBeenCalled();
+  });
+
+  it('runs the purge once for a double Enter', async () => {
+    const { bridge } = setup({}, { delete_cheques_by_range: () => new Promise((resolve) => setTimeout(() => resolve(2), 20)) });
+    await click('Delete Range');
+    const field = within(await screen.findByRole('alertdialog', { name: 'Permanently Delete Records?' })).getByPlaceholderText('Enter Master PIN');
+    await userEvent.type(field, '123456');
+    fireEvent.keyDown(field, { key: 'Enter' });
+    fireEvent.keyDown(field, { key: 'Enter' });
+    expect(await screen.findByText('Successfully deleted 2 records and reclaimed database storage!')).toBeInTheDocument();
+    expect(bridge.callsOf('delete_cheques_by_range')).toHaveLength(1);
   });
 });

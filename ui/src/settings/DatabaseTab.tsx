@@ -8,7 +8,7 @@ import { ForgotPinLink, isPinError, useMasterPin } from '../pin';
 import { layoutBaseCalibration, type PrinterSetup } from '../printer';
 import { isPlainObject } from '../printer/types';
 import CustomDatePicker from '../shell/CustomDatePicker';
-import { errorWords } from '../shell/errorWords';
+import { errorTextOf, errorWords } from '../shell/errorWords';
 import { invoke } from '../shell/invoke';
 import { dialog, fs } from '../shell/native';
 import {
@@ -23,7 +23,7 @@ import {
 } from './backupFiles';
 import { mergeBranding } from './branding';
 import { ownEntry } from './conversions';
-import { DamagedBackupError, restoreDatabase, restoreTemplates, storedChequeNumbers } from './restore';
+import { ChequeNumbersNotStoredError, DamagedBackupError, restoreDatabase, restoreTemplates, storedChequeNumbers, type DatabaseRestoreResult } from './restore';
 import type { SettingsPopupRequest } from './SettingsPopup';
 import { appVersionText, BACKUP_FILTER, backupFolder, inBackupFolder, saveJsonFile } from './settingsFiles';
 import type { EscapeLayers, SettingsChange } from './types';
@@ -39,6 +39,8 @@ export function purgeDateProblem(from: string, to: string): [string, string] | n
   if (from > to) return ['invalidDateTitle', 'purgeDateOrderMsg'];
   return null;
 }
+
+type PinAsk = { kind: 'purge' } | { kind: 'restore'; backup: Record<string, unknown>; file: string };
 
 interface RestoreConfirm {
   kind: Exclude<BackupType, 'unknown'>;
@@ -63,12 +65,16 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
   const [confirm, setConfirm] = useState<RestoreConfirm | null>(null);
   const [from, setFrom] = useState(() => localDateString());
   const [to, setTo] = useState(() => localDateString());
-  const [purgeOpen, setPurgeOpen] = useState(false);
+  const [pinAsk, setPinAsk] = useState<PinAsk | null>(null);
   const [pin, setPin] = useState('');
   const [pinError, setPinError] = useState('');
-  const [deleting, setDeleting] = useState(false);
+  const [busy, setBusy] = useState(false);
+  // Set at once, not at the next render: a second Enter before it must not run the action again.
+  const running = useRef(false);
   const masterPin = useMasterPin(t, () => showPopup({ type: 'info', title: t('pinSavedTitle'), message: t('pinSavedMsg') }));
   const pinInput = useRef<HTMLInputElement>(null);
+  const pinAskRef = useRef(pinAsk);
+  pinAskRef.current = pinAsk;
 
   const errorPopup = useCallback((message: string) => showPopup({ type: 'error', title: t('saveErrorTitle'), message }), [showPopup, t]);
 
@@ -85,19 +91,24 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
     };
   }, []);
 
-  const closePurge = useCallback(() => {
-    setPurgeOpen(false);
+  const closePinAsk = useCallback(() => {
+    setPinAsk(null);
     setPin('');
     setPinError('');
   }, []);
+  const openPinAsk = useCallback((ask: PinAsk, error = '') => {
+    setPin('');
+    setPinError(error);
+    setPinAsk(ask);
+  }, []);
   useEffect(() => {
     layers.current.restoreConfirm = confirm ? () => setConfirm(null) : null;
-    layers.current.purge = purgeOpen ? closePurge : null;
-  }, [confirm, purgeOpen, closePurge, layers]);
+    layers.current.pinPrompt = pinAsk ? closePinAsk : null;
+  }, [confirm, pinAsk, closePinAsk, layers]);
   useEffect(
     () => () => {
       layers.current.restoreConfirm = null;
-      layers.current.purge = null;
+      layers.current.pinPrompt = null;
     },
     [layers],
   );
@@ -155,21 +166,71 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
     }
   };
 
-  const runDatabaseRestore = async (backup: Record<string, unknown>, file: string) => {
+  // A PIN refusal keeps (or opens) the PIN prompt with its message; true when it was one.
+  const pinRefused = (e: unknown, ask: PinAsk): boolean => {
+    if (!isPinError(e)) return false;
+    const message = ask.kind === 'restore' && errorTextOf(e).includes('ERR_PIN_REQUIRED') ? t('enterMasterPinRestoreError') : errorWords(e, t);
+    if (pinAskRef.current) setPinError(message);
+    else openPinAsk(ask, message);
+    return true;
+  };
+
+  const runDatabaseRestore = async (backup: Record<string, unknown>, file: string, typedPin: string | null) => {
+    let result: DatabaseRestoreResult;
     try {
-      const result = await restoreDatabase(backup);
-      if (result.chequeNos) {
-        const numbers: BankChequeNumbers = result.chequeNos;
-        s.setChequeNos(numbers);
-        onSaveSettings({ bankChequeNos: numbers, chequeNo: ownEntry(numbers, s.bank) ?? '' });
-      }
-      setBackupPath(file);
-      await onRefreshRecords();
-      onUpdatePayees(result.payees);
-      showPopup({ type: 'info', title: t('restoreSummaryTitle'), message: t('restoreSummaryMsg', { ...result.summary }) });
+      result = await restoreDatabase(backup, typedPin);
     } catch (e) {
+      if (pinRefused(e, { kind: 'restore', backup, file })) return;
+      closePinAsk();
       console.error('Restore error:', e);
-      errorPopup(errorWords(e, t));
+      if (e instanceof ChequeNumbersNotStoredError) {
+        await afterDatabaseRestore(e.result, file);
+        errorPopup(t('restoreChequeNosFailedMsg', { reason: errorWords(e.reason, t) }));
+        return;
+      }
+      const words = errorWords(e, t);
+      errorPopup(errorTextOf(e).includes('ERR_PRE_RESTORE_BACKUP') ? words : t('restoreNothingChangedMsg', { reason: words }));
+      return;
+    }
+    closePinAsk();
+    await afterDatabaseRestore(result, file);
+    showPopup({ type: 'info', title: t('restoreSummaryTitle'), message: t('restoreSummaryMsg', { ...result.summary }) });
+    if (typedPin) await masterPin.afterSuccess(typedPin).catch((e: unknown) => console.error('Post-restore PIN check error:', e));
+  };
+
+  // The register is restored: the dialog and the main window follow it.
+  const afterDatabaseRestore = async (result: DatabaseRestoreResult, file: string) => {
+    if (result.chequeNos) {
+      const numbers: BankChequeNumbers = result.chequeNos;
+      s.setChequeNos(numbers);
+      onSaveSettings({ bankChequeNos: numbers, chequeNo: ownEntry(numbers, s.bank) ?? '' });
+    }
+    setBackupPath(file);
+    try {
+      await onRefreshRecords();
+    } catch (e) {
+      console.error('Post-restore refresh error:', e);
+    }
+    onUpdatePayees(result.payees);
+  };
+
+  // With a master PIN set, the restore asks for it first; a status that cannot be read leaves
+  // the decision to the back end, whose refusal opens the prompt.
+  const startDatabaseRestore = async (backup: Record<string, unknown>, file: string) => {
+    const status = await masterPin.refresh();
+    if (status?.isSet) openPinAsk({ kind: 'restore', backup, file });
+    else await runGuarded(() => runDatabaseRestore(backup, file, null));
+  };
+
+  const runGuarded = async (action: () => Promise<void>) => {
+    if (running.current) return;
+    running.current = true;
+    setBusy(true);
+    try {
+      await action();
+    } finally {
+      running.current = false;
+      setBusy(false);
     }
   };
 
@@ -183,15 +244,15 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       const layouts = result.layouts ?? s.savedLayouts;
       const branding = result.branding ? mergeBranding(s.branding, result.branding) : s.branding;
       const numbers = result.chequeNos ?? s.chequeNos;
-      if (result.layouts) {
-        s.setSavedLayouts(result.layouts);
-        s.loadEditor(layoutFor(s.bank, result.layouts));
-      }
-      if (result.branding) s.setBranding(branding);
+      // Loaded by the program, so what it settles in counts as saved.
+      s.loadRestored(result.layouts ? layoutFor(s.bank, result.layouts) : null, result.branding ? branding : null);
+      if (result.layouts) s.setSavedLayouts(result.layouts);
       if (result.chequeNos) s.setChequeNos(result.chequeNos);
       onSaveSettings({ layouts, branding, bankChequeNos: numbers, chequeNo: result.chequeNos ? (ownEntry(result.chequeNos, s.bank) ?? '') : '' });
-      const message = result.adjusted ? `${t('templatesRestoreSuccessMsg')}\n${t('calibRestoreAdjusted')}` : t('templatesRestoreSuccessMsg');
-      showPopup({ type: 'info', title: t('templatesRestoreTitle'), message });
+      const lines = [t('templatesRestoreSuccessMsg')];
+      if (result.adjusted) lines.push(t('calibRestoreAdjusted'));
+      if (result.refusedPictures.length) lines.push(t('restorePictureRefusedMsg'));
+      showPopup({ type: 'info', title: t('templatesRestoreTitle'), message: lines.join('\n') });
     } catch (e) {
       console.error('Restore error:', e);
       errorPopup(e instanceof DamagedBackupError ? t('restoreDamagedMsg') : errorWords(e, t) || 'Failed to restore backup file.');
@@ -213,8 +274,14 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       errorPopup(errorWords(e, t));
       return;
     }
-    const value = parseBackupJson(text);
     const wrong = (message: string) => showPopup({ type: 'error', title: t('restoreWrongFileTitle'), message });
+    let value: unknown;
+    try {
+      value = parseBackupJson(text);
+    } catch (e) {
+      console.error('Backup file read error:', e);
+      return wrong(t('restoreDamagedMsg'));
+    }
     if (value === null) return wrong(t('restoreNotVeskBackupMsg'));
     const type = detectBackupType(value);
     if (type !== kind) {
@@ -233,7 +300,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
     setConfirm({
       kind,
       summary,
-      run: () => void (kind === 'database' ? runDatabaseRestore(backup, chosen) : runTemplatesRestore(backup)),
+      run: () => void (kind === 'database' ? startDatabaseRestore(backup, chosen) : runTemplatesRestore(backup)),
     });
   };
 
@@ -243,42 +310,27 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
       showPopup({ type: 'error', title: t(problem[0]), message: t(problem[1]) });
       return;
     }
-    void masterPin.ensureSet(() => {
-      setPin('');
-      setPinError('');
-      setPurgeOpen(true);
-    });
+    void masterPin.ensureSet(() => openPinAsk({ kind: 'purge' }));
   };
 
   useEffect(() => {
-    if (!purgeOpen) return undefined;
+    if (!pinAsk) return undefined;
     const timer = window.setTimeout(() => pinInput.current?.focus(), 60);
     return () => window.clearTimeout(timer);
-  }, [purgeOpen]);
+  }, [pinAsk]);
 
-  const verifyAndDelete = async () => {
-    const typed = pin.trim();
-    if (!typed) {
-      setPinError(t('enterMasterPinError'));
-      return;
-    }
-    setDeleting(true);
+  const runPurge = async (typed: string) => {
     let deleted: unknown;
     try {
       deleted = await invoke('delete_cheques_by_range', { fromDate: from, toDate: to, pin: typed });
     } catch (e) {
-      setDeleting(false);
-      if (isPinError(e)) {
-        setPinError(errorWords(e, t));
-        return;
-      }
+      if (pinRefused(e, { kind: 'purge' })) return;
       console.error('Purge error:', e);
-      closePurge();
+      closePinAsk();
       errorPopup(errorWords(e, t));
       return;
     }
-    setDeleting(false);
-    closePurge();
+    closePinAsk();
     try {
       await onRefreshRecords();
       const count = typeof deleted === 'number' ? deleted : Number(deleted) || 0;
@@ -288,6 +340,17 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
     } catch (e) {
       console.error('Post-purge refresh error:', e);
     }
+  };
+
+  const verifyPin = () => {
+    const ask = pinAsk;
+    if (!ask || running.current) return;
+    const typed = pin.trim();
+    if (!typed) {
+      setPinError(ask.kind === 'purge' ? t('enterMasterPinError') : t('enterMasterPinRestoreError'));
+      return;
+    }
+    void runGuarded(() => (ask.kind === 'purge' ? runPurge(typed) : runDatabaseRestore(ask.backup, ask.file, typed)));
   };
 
   const pinSet = masterPin.status.isSet && masterPin.known;
@@ -368,8 +431,8 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
             {t('filterTo')}
             <CustomDatePicker value={to} onChange={setTo} dropUp t={t} />
           </label>
-          <button type="button" className="vk-btn vk-btn--danger vk-btn--auto" disabled={deleting} onClick={startPurge}>
-            {deleting ? t('deleting') : t('btnDeleteRange')}
+          <button type="button" className="vk-btn vk-btn--danger vk-btn--auto" disabled={busy && pinAsk?.kind === 'purge'} onClick={startPurge}>
+            {busy && pinAsk?.kind === 'purge' ? t('deleting') : t('btnDeleteRange')}
           </button>
         </div>
       </div>
@@ -401,17 +464,28 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
         </div>
       )}
 
-      {purgeOpen && (
+      {pinAsk && (
         <div className="settings-popup-overlay">
-          <div className="settings-popup settings-purge-dialog" role="alertdialog" aria-modal="true" aria-label={t('deleteModalTitle')}>
+          <div
+            className="settings-popup settings-purge-dialog"
+            role="alertdialog"
+            aria-modal="true"
+            aria-label={pinAsk.kind === 'purge' ? t('deleteModalTitle') : t('restorePinTitle')}
+          >
             <div className="settings-card-title">
-              <span>{t('deleteModalTitle')}</span>
-              <button type="button" className="settings-icon-btn" aria-label={t('btnClose')} title={t('btnClose')} onClick={closePurge}>
+              <span>{pinAsk.kind === 'purge' ? t('deleteModalTitle') : t('restorePinTitle')}</span>
+              <button type="button" className="settings-icon-btn" aria-label={t('btnClose')} title={t('btnClose')} onClick={closePinAsk}>
                 ✕
               </button>
             </div>
-            <p className="settings-popup-message">{t('deleteModalDesc', { fromDate: from, toDate: to })}</p>
-            <p className="settings-popup-message settings-warning">{t('deleteModalWarning')}</p>
+            {pinAsk.kind === 'purge' ? (
+              <>
+                <p className="settings-popup-message">{t('deleteModalDesc', { fromDate: from, toDate: to })}</p>
+                <p className="settings-popup-message settings-warning">{t('deleteModalWarning')}</p>
+              </>
+            ) : (
+              <p className="settings-popup-message">{t('restorePinDesc')}</p>
+            )}
             <label className="settings-pin-field">
               {t('masterPinLabel')}
               <input
@@ -428,7 +502,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
                 onKeyDown={(e) => {
                   if (e.key === 'Enter') {
                     e.preventDefault();
-                    void verifyAndDelete();
+                    verifyPin();
                   }
                 }}
               />
@@ -440,11 +514,11 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
             )}
             <ForgotPinLink masterPin={masterPin} t={t} />
             <div className="vk-dialog-actions">
-              <button type="button" className="vk-btn vk-btn--outline" onClick={closePurge}>
+              <button type="button" className="vk-btn vk-btn--outline" onClick={closePinAsk}>
                 {t('btnCancel')}
               </button>
-              <button type="button" className="vk-btn vk-btn--danger" disabled={deleting} onClick={() => void verifyAndDelete()}>
-                {deleting ? t('deleting') : t('btnVerifyDelete')}
+              <button type="button" className="vk-btn vk-btn--danger" disabled={busy} onClick={verifyPin}>
+                {pinAsk.kind === 'purge' ? (busy ? t('deleting') : t('btnVerifyDelete')) : busy ? t('restoring') : t('btnVerifyRestore')}
               </button>
             </div>
           </div>

@@ -1,4 +1,4 @@
-import { render, screen, within } from '@testing-library/react';
+import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, settingsHandlers } from '../test/fakeBridge';
@@ -125,5 +125,59 @@ describe('calibration save', () => {
     expect(writes.map((w) => w.split('=')[0])).toEqual(['saved_layouts', 'printer_profiles', 'saved_layouts']);
     expect(JSON.parse(stored.saved_layouts)).toEqual(JSON.parse(layouts));
     expect(onPrinterSetupChange).not.toHaveBeenCalled();
+  });
+
+  it('ignores a second press of Save while the first is storing', async () => {
+    const writes: string[] = [];
+    const stored: Record<string, string> = {};
+    const base = settingsHandlers(stored);
+    let release: () => void = () => undefined;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    setup(twoProfiles, { saved_layouts: layouts }, {
+      get_app_setting: (args) => base.get_app_setting({ ...args, defaultVal: args.key === 'saved_layouts' ? layouts : args.defaultVal }),
+      save_app_setting: async (args) => {
+        writes.push(args.key as string);
+        if (args.key === 'printer_profiles') await held;
+        return base.save_app_setting(args);
+      },
+    });
+    await userEvent.click(await screen.findByRole('button', { name: 'Fine-tune' }));
+    const dialog = await screen.findByRole('dialog', { name: /Fine-tune/ });
+    await userEvent.click(within(dialog).getByRole('button', { name: /right/i }));
+    const save = within(dialog).getByRole('button', { name: 'Save' });
+    fireEvent.click(save);
+    await waitFor(() => expect(writes).toContain('printer_profiles'));
+    fireEvent.click(save);
+    release();
+    await screen.findByText('Saved');
+    expect(writes).toEqual(['saved_layouts', 'printer_profiles']);
+    expect(JSON.parse(stored.saved_layouts).BOC.payee.x).toBe(19.5);
+  });
+});
+
+describe('printer tab sheets that were not printed', () => {
+  it.each([
+    ['Test print', 'silent print failed, then the dialog was cancelled', profile('a', 'Office'), 'ERR_PRINT_FAILED', [
+      'The printer "Office" could not print it.',
+      'The print dialog was cancelled.',
+    ]],
+    ['Print calibration sheet', 'the dialog was cancelled', profile('a', 'Office', { alwaysDialog: true }), null, ['The print dialog was cancelled.']],
+  ])('%s: %s, told in the main window’s words', async (button, _case, only, silentError, words) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const bridge = setup(
+      { version: 1, defaultId: 'a', notice: '', layoutBase: null, profiles: [only] },
+      {},
+      {
+        print_silent: () => Promise.reject(silentError),
+        log_system_error: () => null,
+        'plugin:printing|print_dialog': () => Promise.reject('ERR_PRINT_CANCELLED'),
+      },
+    ).bridge;
+    await userEvent.click(screen.getByRole('button', { name: button }));
+    const popup = await screen.findByText('Print Failed');
+    const text = popup.closest('.settings-popup')?.textContent ?? '';
+    for (const w of words) expect(text).toContain(w);
+    expect(text).not.toMatch(/ERR_/);
+    expect(bridge.callsOf('print_silent')).toHaveLength(silentError ? 1 : 0);
   });
 });

@@ -1,7 +1,8 @@
 // The printer tab: the printer profiles (choose, set up, default, delete, always-dialog,
 // preferences, test print) and the calibration of the chosen one.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { parseJsonObject } from '../app/chequeForm';
+import { notPrintedReason } from '../app/usePrintFlow';
 import type { TFunction } from '../i18n';
 import {
   describeCalibration,
@@ -121,6 +122,16 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
     }
   };
 
+  // A sheet that was not printed (failed or cancelled) is told in the main window's words.
+  const printSheet = async (print: () => Promise<unknown>) => {
+    try {
+      await print();
+    } catch (e) {
+      console.error('Printer sheet print error:', e);
+      showPopup({ type: 'error', title: t('printFailedTitle'), message: notPrintedReason(e, t) });
+    }
+  };
+
   const onlyOne = setup.profiles.length === 1;
   const deletable = !!profile && (!isDefaultProfile(setup, profile) || onlyOne);
   const deleteProfile = () => {
@@ -191,8 +202,11 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
     onSetupChange(saved);
   };
 
+  // A second Save while one is storing would re-base the layouts twice.
+  const savingCalibration = useRef(false);
   const saveCalibration = async (calibration: Calibration) => {
-    if (!profile) return;
+    if (!profile || savingCalibration.current) return;
+    savingCalibration.current = true;
     try {
       await applyCalibration((layouts) => setProfileCalibration(setup, profile.id, calibration, layouts));
       setCalibrating(null);
@@ -200,6 +214,8 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
     } catch (e) {
       console.error('Calibration save error:', e);
       saveError(e);
+    } finally {
+      savingCalibration.current = false;
     }
   };
 
@@ -259,7 +275,7 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
           <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" disabled={!profile} onClick={() => void openPreferences()}>
             {t('printerPrefs')}
           </button>
-          <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" disabled={!profile} onClick={() => void printTestSheet(profile)}>
+          <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" disabled={!profile} onClick={() => void printSheet(() => printTestSheet(profile))}>
             {t('testPrintBtn')}
           </button>
           <button
@@ -306,7 +322,7 @@ export function PrinterTab({ t, setup, onSetupChange, selectedId, onSelect, edit
               <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => setCalibrating('fine')}>
                 {t('calibFineTune')}
               </button>
-              <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => void printCalibrationSheet(profile)}>
+              <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => void printSheet(() => printCalibrationSheet(profile))}>
                 {t('calibPrintSheet')}
               </button>
               <button type="button" className="vk-btn vk-btn--outline vk-btn--auto" onClick={() => setCalibrating('measure')}>

@@ -53,6 +53,30 @@ describe('SettingsModal alignment', () => {
     expect(onSaveSettings).toHaveBeenCalledWith(expect.objectContaining({ chequeNo: '000100', layouts, calibration: expect.objectContaining({ payLeft: 19.5 }) }));
   });
 
+  it.each([
+    [25, null],
+    [29, 'amount in words'],
+  ])('with the payee saved at y %d mm on HNB, warns of an overlap with: %s', async (y, item) => {
+    setup({ saved_layouts: JSON.stringify({ HNB: { payee: { x: 14, y } } }) }, {}, 'HNB');
+    await loaded();
+    const payee = within(screen.getByText('Payee Name').closest('.settings-card') as HTMLElement);
+    await waitFor(() => expect(payee.getByLabelText('Y')).toHaveValue(String(y)));
+    const alert = screen.queryByRole('alert');
+    if (item === null) expect(alert).toBeNull();
+    else expect(alert).toHaveTextContent(`The payee position overlaps the ${item}`);
+  });
+
+  it('warns while the payee is moved onto another item, and stops once it is moved off', async () => {
+    setup({ saved_layouts: flatBoc });
+    await loaded();
+    const yOf = within(screen.getByText('Payee Name').closest('.settings-card') as HTMLElement).getByLabelText('Y');
+    expect(screen.queryByRole('alert')).toBeNull();
+    fireEvent.change(yOf, { target: { value: '34' } });
+    expect(await screen.findByRole('alert')).toHaveTextContent('overlaps the amount in words');
+    fireEvent.change(yOf, { target: { value: '21' } });
+    await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
+  });
+
   it('stores an emptied coordinate as the value the preview shows', async () => {
     const { stored } = setup({ saved_layouts: flatBoc });
     await loaded();
@@ -226,5 +250,28 @@ describe('branding tab', () => {
     const branding = JSON.parse(stored.branding_settings);
     expect(branding.companyName).toBe('Silva Traders');
     expect(branding.logo).toEqual({ file: null });
+  });
+
+  it('keeps a stored picture of a form this version does not make through the next save', async () => {
+    const svg = 'data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciLz4=';
+    const { stored } = setup({ saved_layouts: flatBoc, branding_settings: JSON.stringify({ seal: { file: svg }, companyName: 'Silva' }) });
+    await loaded();
+    await userEvent.click(screen.getByRole('tab', { name: 'Branding & Company' }));
+    await userEvent.type(screen.getByLabelText('Company Name'), ' traders');
+    await userEvent.click(screen.getByRole('button', { name: 'Save Settings' }));
+    await screen.findByText('Settings Saved');
+    expect(JSON.parse(stored.branding_settings)).toMatchObject({ seal: { file: svg }, companyName: 'Silva Traders' });
+  });
+});
+
+describe('hostile stored values', () => {
+  it('a branding nested a hundred thousand levels deep stops the load with a plain error and nothing is saved over it', async () => {
+    const deep = `{"companyName":"Silva","extra":${'['.repeat(100000)}${']'.repeat(100000)}}`;
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const { bridge } = setup({ saved_layouts: flatBoc, branding_settings: deep });
+    await waitFor(() => expect(errors).toHaveBeenCalledWith('SQLite loading error:', expect.objectContaining({ message: expect.stringContaining('nested deeper') })));
+    expect(screen.getByRole('dialog', { name: 'System & Print Alignment Settings' })).toBeInTheDocument();
+    expect(saveButton()).toBeDisabled();
+    expect(bridge.callsOf('save_app_setting')).toEqual([]);
   });
 });

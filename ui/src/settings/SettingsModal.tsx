@@ -96,7 +96,7 @@ export default function SettingsModal(props: SettingsModalProps) {
     if (previewOpen) setPreviewOpen(false);
     else if (unsaved) setUnsaved(null);
     else if (layers.current.restoreConfirm) layers.current.restoreConfirm();
-    else if (layers.current.purge) layers.current.purge();
+    else if (layers.current.pinPrompt) layers.current.pinPrompt();
     else if (popup) closePopup();
     else requestClose();
   };

@@ -5,6 +5,7 @@ import { toFlatLayout, type EditorLayout } from '../cheque/layouts';
 import { isCalibrated, normalizeCalibration, type Calibration, type FeedMode, type Paper, type PrinterProfile } from '../printer';
 import { isPlainObject } from '../printer/types';
 import { isValidBankValues } from '../remote/validate';
+import { JsonTooDeepError, nestedDeeperThan } from '../shell/jsonDepth';
 import type { BrandingSettings } from './branding';
 import { parseDecimal, withEntry, type EditorDraft } from './conversions';
 import type { SavedLayouts } from './types';
@@ -55,9 +56,13 @@ export interface LayoutExportFile {
 /** Every distinct trimmed, non-empty payee of the records that `names` does not hold yet, after them. */
 export function withRecordPayees(names: readonly string[], records: readonly unknown[]): string[] {
   const out = [...names];
+  const seen = new Set(names);
   for (const record of records) {
     const payee = isPlainObject(record) && typeof record.payee === 'string' ? record.payee.trim() : '';
-    if (payee && !out.includes(payee)) out.push(payee);
+    if (payee && !seen.has(payee)) {
+      seen.add(payee);
+      out.push(payee);
+    }
   }
   return out;
 }
@@ -179,13 +184,19 @@ export function buildLayoutExport({
   };
 }
 
-/** The value of a backup file's text (one leading byte-order mark allowed), or null when it is not JSON. */
+/**
+ * The value of a backup file's text (one leading byte-order mark allowed), or null when it is
+ * not JSON. A value nested too deep to restore throws JsonTooDeepError.
+ */
 export function parseBackupJson(text: string): unknown {
+  let value: unknown;
   try {
-    return JSON.parse(text.startsWith('\uFEFF') ? text.slice(1) : text);
+    value = JSON.parse(text.startsWith('\uFEFF') ? text.slice(1) : text);
   } catch {
     return null;
   }
+  if (nestedDeeperThan(value)) throw new JsonTooDeepError();
+  return value;
 }
 
 export type BackupType = 'database' | 'templates' | 'unknown';

@@ -29,5 +29,5 @@ export async function storeSetting(key: string, value: string): Promise<void> {
 /** Layers of the tabs above the dialog that Escape closes before the dialog itself, in order. */
 export interface EscapeLayers {
   restoreConfirm?: (() => void) | null;
-  purge?: (() => void) | null;
+  pinPrompt?: (() => void) | null;
 }

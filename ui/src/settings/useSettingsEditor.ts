@@ -47,6 +47,14 @@ export function useSettingsEditor({ t, currentChequeNo, bankChequeNos, onSaveSet
     setEditorState(layout);
   }, []);
 
+  // A restore may bring a layout, a branding or both; either way the result counts as saved.
+  const loadRestored = useCallback((layout: EditorDraft | null, restored: BrandingSettings | null) => {
+    if (!layout && !restored) return;
+    recordNext.current = true;
+    if (layout) setEditorState(layout);
+    if (restored) setBranding(restored);
+  }, []);
+
   useEffect(() => {
     if (!recordNext.current) return;
     recordNext.current = false;
@@ -133,6 +141,7 @@ export function useSettingsEditor({ t, currentChequeNo, bankChequeNos, onSaveSet
     editor,
     setEditor: setEditorState,
     loadEditor,
+    loadRestored,
     branding,
     setBranding,
     chequeNos,

@@ -41,6 +41,7 @@ const OTHER_CODES: readonly CodeWords[] = [
   { code: 'ERR_CHEQUE_NOT_FOUND', key: 'chequeNotFoundError' },
   { code: 'ERR_PRE_RESTORE_BACKUP', key: 'preRestoreBackupError' },
   { code: 'ERR_SETTING_NOT_ALLOWED', key: 'errSettingNotAllowed' },
+  { code: 'ERR_UPDATE_NOT_INSTALLABLE', key: 'updateNotInstallableMsg' },
 ];
 
 const LOCKED = /ERR_PIN_LOCKED:(\d+)/;

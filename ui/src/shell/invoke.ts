@@ -22,7 +22,7 @@ export interface Commands {
   get_vouchers: { args: Record<string, never>; result: Json };
   save_payment_voucher: { args: { chequeId: number; data: Json }; result: Json };
   restore_payees_vouchers: {
-    args: { savedPayees: string[] | null; deletedPayees: string[] | null; vouchers: Record<string, Json> | null };
+    args: { savedPayees: string[] | null; deletedPayees: string[] | null; vouchers: Record<string, Json> | null; pin?: string };
     result: Json;
   };
   list_printers: { args: Record<string, never>; result: { name: string; isDefault: boolean }[] };
@@ -48,7 +48,15 @@ export interface Commands {
   save_app_setting: { args: { key: string; value: string }; result: Nothing };
   get_app_setting: { args: { key: string; defaultVal: string }; result: string };
   add_saved_payee: { args: { name: string }; result: Nothing };
-  restore_cheques: { args: { records: Json[] }; result: Json };
+  restore_cheques: {
+    args: {
+      records: Json[];
+      pin?: string;
+      // When given, restored with the cheques in one transaction.
+      payeesVouchers?: { savedPayees: string[] | null; deletedPayees: string[] | null; vouchers: Record<string, Json> | null };
+    };
+    result: Json;
+  };
   delete_cheques_by_range: { args: { fromDate: string; toDate: string; pin: string }; result: Json };
   log_system_error: { args: { message: string }; result: Nothing };
   diagnostics_report: { args: { uiLang: string }; result: Json };

@@ -1,8 +1,8 @@
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
-import { setTextMeasurer } from '../cheque/fit';
-import { approximateTextWidth } from './textWidth';
+import { setTextExtentMeasurer, setTextMeasurer } from '../cheque/fit';
+import { approximateTextExtent, approximateTextWidth } from './textWidth';
 
 // A loaded machine can hold a 50 ms timer back for a long time; waitFor/findBy* wait longer.
 configure({ asyncUtilTimeout: 5000 });
@@ -12,3 +12,4 @@ afterEach(() => cleanup());
 
 // jsdom lays nothing out: texts on the cheque leaf are measured as 0.55 em per character.
 setTextMeasurer(approximateTextWidth);
+setTextExtentMeasurer(approximateTextExtent);

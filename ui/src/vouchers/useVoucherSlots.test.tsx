@@ -40,3 +40,19 @@ describe('the voucher actions of the reports dialog', () => {
     expect(escape()).toBe(false);
   });
 });
+
+describe('a restored voucher of the wrong shape', () => {
+  it('is shown as text in the view dialog', () => {
+    installFakeBridge({ get_app_setting: () => '{}' });
+    const odd = { vchNo: 12, payee: { name: 'Nimal' }, bank: null, chequeNo: ['7'], amount: '250.5', lines: [null, { desc: 5, amt: { x: 1 } }, 'text'], totalAmt: 'lots' };
+    render(<Host vouchers={{ 2: odd as unknown as VoucherData }} />);
+    fireEvent.click(screen.getByTestId('row2').querySelector('button')!);
+    const dialog = screen.getByRole('dialog');
+    expect(dialog).toHaveTextContent('— 12');
+    expect(dialog).toHaveTextContent('{"name":"Nimal"}');
+    expect(dialog).toHaveTextContent('["7"]');
+    expect(dialog).toHaveTextContent('Rs. 250.50');
+    expect(screen.getAllByRole('row')).toHaveLength(5);
+    expect(dialog.querySelector('tfoot')).toHaveTextContent('Rs. 0.00');
+  });
+});

@@ -7,7 +7,7 @@ import type { PopupRequest } from '../shell/CustomPopup';
 import { exportPayeesPdf, exportRegisterPdf, printPayeesPdf, printRegisterPdf } from './pdfActions';
 import { usePdfJob } from './usePdfJob';
 import type { PayeeCardLike, ReportRange } from './pdf/reportPdf';
-import type { VoucherData, VoucherMap } from './voucher';
+import { storedVoucher, type VoucherData, type VoucherMap } from './voucher';
 import { VoucherCreateIcon, VoucherViewIcon } from './icons';
 import VoucherCreateDialog from './VoucherCreateDialog';
 import VoucherViewDialog from './VoucherViewDialog';
@@ -46,9 +46,9 @@ export function useVoucherSlots({ t, logo, onPopup, vouchers, onVoucherSaved }: 
   const slots = useMemo(
     () => ({
       rowActions: (row: ChequeRow, voucher: { vchNo?: unknown } | undefined) => {
-        const v = (voucher ?? vouchers[String(row.id)]) as VoucherData | undefined;
+        const v: unknown = voucher ?? vouchers[String(row.id)];
         return v ? (
-          <button type="button" className="rpt-act rpt-act--voucher" title={t('viewVoucherTooltip')} aria-label={t('viewVoucherTooltip')} onClick={() => setViewing(v)}>
+          <button type="button" className="rpt-act rpt-act--voucher" title={t('viewVoucherTooltip')} aria-label={t('viewVoucherTooltip')} onClick={() => setViewing(storedVoucher(v))}>
             <VoucherViewIcon />
           </button>
         ) : (

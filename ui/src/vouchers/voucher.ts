@@ -24,6 +24,47 @@ export type VoucherMap = Record<string, VoucherData>;
 
 export const emptyLine = (): VoucherLine => ({ desc: '', amt: '' });
 
+// A stored value shown as text: a restored backup may hold numbers, objects or nothing where text belongs.
+function asText(value: unknown): string {
+  if (typeof value === 'string') return value;
+  if (typeof value === 'number' || typeof value === 'boolean' || typeof value === 'bigint') return String(value);
+  if (value === null || value === undefined) return '';
+  try {
+    return JSON.stringify(value) ?? '';
+  } catch {
+    return '';
+  }
+}
+
+const asAmount = (value: unknown): number => {
+  const n = typeof value === 'number' ? value : typeof value === 'string' ? parseFloat(value) : NaN;
+  return Number.isFinite(n) ? n : 0;
+};
+
+/** A stored voucher as the dialogs and documents read it: every text member text, every amount a number. */
+export function storedVoucher(value: unknown): VoucherData {
+  const v = value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
+  const lines = Array.isArray(v.lines)
+    ? v.lines.map((l): VoucherLine => {
+        const line = l !== null && typeof l === 'object' && !Array.isArray(l) ? (l as Record<string, unknown>) : {};
+        return { desc: asText(line.desc), amt: asText(line.amt) };
+      })
+    : [];
+  const amount = asAmount(v.amount);
+  return {
+    vchNo: asText(v.vchNo),
+    date: asText(v.date),
+    time: asText(v.time),
+    chequeDate: asText(v.chequeDate),
+    payee: asText(v.payee),
+    chequeNo: asText(v.chequeNo),
+    bank: asText(v.bank),
+    amount,
+    lines,
+    totalAmt: v.totalAmt === undefined || v.totalAmt === null ? amount : asAmount(v.totalAmt),
+  };
+}
+
 // A line's amount as a decimal number; 0 for an empty or unreadable amount.
 export function lineAmount(amt: string): number {
   const n = parseFloat(amt);

@@ -46,13 +46,15 @@ export async function buildPdf(request: PdfRequest, items: readonly unknown[] = 
   const w = (worker ??= startWorker());
   const id = nextId++;
   const answer = new Promise<PdfFile>((resolve, reject) => waiting.set(id, { resolve, reject }));
+  // The job can fail while its parts are still going over; the caller hears of it at the end.
+  answer.catch(() => undefined);
   const send = (m: ToWorker) => w.postMessage(m);
   try {
-    for (let at = 0; at < items.length; at += PART_ITEMS) {
+    for (let at = 0; at < items.length && waiting.has(id); at += PART_ITEMS) {
       send({ id, part: items.slice(at, at + PART_ITEMS) });
       await pause();
     }
-    send({ id, request });
+    if (waiting.has(id)) send({ id, request });
   } catch (e) {
     waiting.delete(id);
     throw e;

@@ -38,7 +38,9 @@ export function scriptRuns(text: string): Run[] {
   return runs;
 }
 
-export const needsScriptFont = (text: string) => scriptRuns(text).some((r) => r.script !== 'latin');
+const SCRIPT_CHAR = /[\u0b80-\u0bff\u0d80-\u0dff]/;
+
+export const needsScriptFont = (text: string) => SCRIPT_CHAR.test(text);
 
 async function inflate(bytes: Uint8Array): Promise<Uint8Array> {
   const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate'));
@@ -134,8 +136,11 @@ const registered = new WeakMap<jsPDF, Set<Script>>();
 // writing them.
 export async function prepareScriptFonts(doc: jsPDF, texts: Iterable<unknown>): Promise<void> {
   const wanted = new Set<ScriptFont>();
-  for (const t of texts)
-    if (typeof t === 'string') for (const r of scriptRuns(t)) if (r.script !== 'latin') wanted.add(r.script);
+  for (const t of texts) {
+    if (typeof t !== 'string' || !SCRIPT_CHAR.test(t)) continue;
+    if (/[\u0d80-\u0dff]/.test(t)) wanted.add('sinhala');
+    if (/[\u0b80-\u0bff]/.test(t)) wanted.add('tamil');
+  }
   const done = registered.get(doc) ?? new Set<Script>();
   registered.set(doc, done);
   for (const script of wanted) {

@@ -1,19 +1,20 @@
 // @vitest-environment node
 // Sinhala and Tamil in the PDF set as HarfBuzz sets them in the same font: each word is drawn
 // by the documents' text code, rasterised by poppler, and its ink compared with hb-view's
-// rendering of the same word (between blanks: its renderer draws a lone ligature cut short). The unshaped rendering (hb-view's fallback shaper: characters in
-// typed order, joiners drawn, no substitution or positioning) is the control the measure must
-// reject.
+// rendering of the same word (between blanks: hb-view draws a lone ligature cut short). The
+// unshaped rendering (hb-view's fallback shaper: characters in typed order, no substitution or
+// positioning) is the control the measure must reject.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { beforeAll, describe, expect, it } from 'vitest';
 import sinhalaWoff from '@fontsource/noto-sans-sinhala/files/noto-sans-sinhala-sinhala-400-normal.woff?url';
 import tamilWoff from '@fontsource/noto-sans-tamil/files/noto-sans-tamil-tamil-400-normal.woff?url';
 import { newA4, pdfBytes } from './document';
 import { readFontsFromDisk, readPdf } from '../../test/pdfProbe';
-import { prepareScriptFonts, woffToTtf } from './scriptFonts';
+import { prepareScriptFonts, setFontReader, useScriptFontBytes, woffToTtf } from './scriptFonts';
 import { createShaper, cutAt, cutPoints } from './shaping';
 import { fitTextWidth, textWidth, writeText } from './text';
 
@@ -46,10 +47,7 @@ const DPI = 144;
 const MAX_ASPECT_ERROR = 0.03;
 const MIN_OVERLAP = 0.8;
 
-const uiRoot = path.resolve(fileURLToPathSafe(new URL('.', import.meta.url)), '../../..');
-function fileURLToPathSafe(u: URL) {
-  return decodeURIComponent(u.pathname);
-}
+const uiRoot = path.resolve(fileURLToPath(new URL('.', import.meta.url)), '../../..');
 const fontFile = (url: string) => path.join(uiRoot, url.split('?')[0].replace(/^\/@fs/, '').replace(uiRoot, ''));
 
 interface Gray {
@@ -205,6 +203,12 @@ describe('width of shaped text', () => {
     expect(cut).toMatch(/\.\.\.$/);
     expect(textWidth(doc, cut)).toBeLessThanOrEqual(textWidth(doc, name) - 1);
     expect(cutPoints(name)).toContain(cut.length - 3);
+    // Measured and fitted anew at another size or face, not taken from the first.
+    doc.setFontSize(5);
+    expect(fitTextWidth(doc, name, textWidth(doc, name))).toBe(name);
+    expect(textWidth(doc, 'ශ්‍රී')).toBeCloseTo(mm(shaper.shape('ශ්‍රී').advance) / 2, 6);
+    doc.setFont('helvetica', 'bold');
+    expect(textWidth(doc, 'Co ශ්‍රී')).toBeGreaterThan((doc.getTextWidth('Co ') + textWidth(doc, 'ශ්‍රී')) * 0.999);
   });
 
   it('reads back as typed from a document', async () => {
@@ -214,5 +218,21 @@ describe('width of shaped text', () => {
     words.forEach((w, i) => writeText(doc, `${w} Co`, 20, 20 + i * 8));
     const { text } = readPdf(doc);
     for (const w of words) expect(text).toContain(`${w} Co`);
+  });
+});
+
+describe('fonts handed over as bytes', () => {
+  it('shape and draw without being read (as in a worker)', async () => {
+    setFontReader(() => Promise.reject(new Error('no reading here')));
+    try {
+      useScriptFontBytes('sinhala', new Uint8Array(readFileSync(fontFile(sinhalaWoff))));
+      useScriptFontBytes('tamil', new Uint8Array(readFileSync(ttf.tamil)));
+      const doc = await newA4();
+      await prepareScriptFonts(doc, ['ශ්‍රී', 'கொழும்பு']);
+      writeText(doc, 'ශ්‍රී கொழும்பு', 20, 20);
+      expect(readPdf(doc).text).toContain('ශ්‍රී கொழும்பு');
+    } finally {
+      readFontsFromDisk();
+    }
   });
 });

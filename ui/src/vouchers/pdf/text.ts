@@ -17,27 +17,52 @@ interface EmbeddedFont {
 
 const MM_PER_PT = 25.4 / 72;
 
-function withRunFont<T>(doc: jsPDF, run: Run, body: (shaper: Shaper | null) => T): T {
-  if (run.script === 'latin' || !hasScriptFont(doc, run.script)) return body(null);
-  const { fontName, fontStyle } = doc.getFont();
-  doc.setFont(scriptFamily(run.script), 'normal');
-  try {
-    return body(shaperOf(run.script));
-  } finally {
-    doc.setFont(fontName, fontStyle);
-  }
+interface FontInternals {
+  getFont(name: string, style: string): EmbeddedFont;
+}
+
+// The shaper and the embedded font of a Sinhala or Tamil run; null for a run in the document's
+// own font (Latin, or a script whose font the document was not given).
+function shapedFont(doc: jsPDF, run: Run): { shaper: Shaper; font: () => EmbeddedFont } | null {
+  if (run.script === 'latin' || !hasScriptFont(doc, run.script)) return null;
+  const family = scriptFamily(run.script);
+  return { shaper: shaperOf(run.script), font: () => (doc.internal as unknown as FontInternals).getFont(family, 'normal') };
 }
 
 const shapedWidth = (doc: jsPDF, shaper: Shaper, shaped: ShapedRun) => (shaped.advance / shaper.unitsPerEm) * doc.getFontSize() * MM_PER_PT;
 
-const runWidth = (doc: jsPDF, run: Run) =>
-  withRunFont(doc, run, (shaper) => (shaper ? shapedWidth(doc, shaper, shaper.shape(run.text)) : doc.getTextWidth(run.text)));
-
-export function textWidth(doc: jsPDF, text: string): number {
-  let width = 0;
-  for (const run of scriptRuns(text)) width += runWidth(doc, run);
-  return width;
+function runWidth(doc: jsPDF, run: Run): number {
+  const shaping = shapedFont(doc, run);
+  return shaping ? shapedWidth(doc, shaping.shaper, shaping.shaper.shape(run.text)) : doc.getTextWidth(run.text);
 }
+
+// Names repeat down a register: each mixed text is split, measured and fitted once per
+// document, face and size.
+interface Laid {
+  runs: Run[];
+  widths: number[];
+  width: number;
+}
+const laidIn = new WeakMap<jsPDF, Map<string, Laid>>();
+const fittedIn = new WeakMap<jsPDF, Map<string, string>>();
+const memo = <T>(store: WeakMap<jsPDF, Map<string, T>>, doc: jsPDF, key: string, make: () => T): T => {
+  let m = store.get(doc);
+  if (!m) store.set(doc, (m = new Map()));
+  let v = m.get(key);
+  if (v === undefined) m.set(key, (v = make()));
+  return v;
+};
+const faceKey = (doc: jsPDF) => `${doc.getFont().id} ${doc.getFontSize()}`;
+
+function laidOut(doc: jsPDF, text: string): Laid {
+  return memo(laidIn, doc, `${faceKey(doc)} ${text}`, () => {
+    const runs = scriptRuns(text);
+    const widths = runs.map((run) => runWidth(doc, run));
+    return { runs, widths, width: widths.reduce((a, b) => a + b, 0) };
+  });
+}
+
+export const textWidth = (doc: jsPDF, text: string): number => laidOut(doc, text).width;
 
 // The library writes page operators this way; its typings leave it out.
 const writeOperator = (doc: jsPDF, op: string) => (doc.internal as unknown as { write(op: string): void }).write(op);
@@ -51,15 +76,24 @@ function utf16Hex(text: string): string {
 
 const num = (n: number) => String(Math.round(n * 1000) / 1000);
 
-// The glyph's advance as the document's width table gives it (thousandths of the size), made
-// known to the font's subset and width table on first use.
-const knownGlyphs = new WeakMap<EmbeddedFont['metadata'], Map<number, number>>();
-function glyphWidth(font: EmbeddedFont, glyph: number, char: number): number {
-  const meta = font.metadata;
-  let known = knownGlyphs.get(meta);
-  if (!known) knownGlyphs.set(meta, (known = new Map()));
-  let w = known.get(glyph);
+// Per embedded font of a document: the advance of each glyph drawn so far as its width table
+// gives it (thousandths of the size), and the operators of each run drawn so far.
+interface Drawn {
+  widths: Map<number, number>;
+  ops: Map<string, string>;
+}
+const drawnIn = new WeakMap<EmbeddedFont['metadata'], Drawn>();
+function drawnOf(font: EmbeddedFont): Drawn {
+  let d = drawnIn.get(font.metadata);
+  if (!d) drawnIn.set(font.metadata, (d = { widths: new Map(), ops: new Map() }));
+  return d;
+}
+
+// A glyph is made known to the font's subset and width table on first use.
+function glyphWidth(font: EmbeddedFont, drawn: Drawn, glyph: number, char: number): number {
+  let w = drawn.widths.get(glyph);
   if (w === undefined) {
+    const meta = font.metadata;
     const widths = meta.Unicode.widths;
     const at = widths.indexOf(glyph);
     if (at >= 0 && at % 2 === 0) w = (widths[at + 1] as number[])[0];
@@ -70,14 +104,14 @@ function glyphWidth(font: EmbeddedFont, glyph: number, char: number): number {
     meta.glyIdsUsed.push(glyph);
     // A reader that ignores the run's ActualText still finds the glyph's main letter.
     if (char >= 0 && char <= 0xffff && meta.toUnicode[glyph] === undefined) meta.toUnicode[glyph] = char;
-    known.set(glyph, w);
+    drawn.widths.set(glyph, w);
   }
   return w;
 }
 
 // The text operators that draw a shaped run from the current point: glyph ids, each moved
 // from where the width table would put it to where the shaper placed it.
-function glyphOperators(font: EmbeddedFont, shaper: Shaper, shaped: ShapedRun, sizePt: number): string {
+function glyphOperators(font: EmbeddedFont, drawn: Drawn, shaper: Shaper, shaped: ShapedRun, sizePt: number): string {
   const scale = 1000 / shaper.unitsPerEm;
   let ops = '';
   let parts = '';
@@ -108,7 +142,7 @@ function glyphOperators(font: EmbeddedFont, shaper: Shaper, shaped: ShapedRun, s
       parts += ` ${num(shift)} `;
     }
     hex += glyph.toString(16).padStart(4, '0');
-    drawnTo = origin + glyphWidth(font, glyph, shaped.chars[i]);
+    drawnTo = origin + glyphWidth(font, drawn, glyph, shaped.chars[i]);
     pen += shaped.advances[i];
   });
   flush();
@@ -124,17 +158,18 @@ function fillColour(doc: jsPDF): string {
   return `${r} ${g} ${b} rg`;
 }
 
-function drawShaped(doc: jsPDF, shaper: Shaper, run: Run, x: number, y: number) {
-  const font = doc.getFont() as unknown as EmbeddedFont;
+function drawShaped(doc: jsPDF, shaper: Shaper, font: EmbeddedFont, run: Run, x: number, y: number) {
   const k = doc.internal.scaleFactor;
   const size = doc.getFontSize();
-  const shaped = shaper.shape(run.text);
+  const drawn = drawnOf(font);
+  const key = `${size} ${run.text}`;
+  let glyphs = drawn.ops.get(key);
+  if (glyphs === undefined) {
+    glyphs = glyphOperators(font, drawn, shaper, shaper.shape(run.text), size);
+    drawn.ops.set(key, glyphs);
+  }
   const at = `${num(x * k)} ${num((doc.internal.pageSize.getHeight() - y) * k)} Td`;
-  writeOperator(
-    doc,
-    `/Span <</ActualText <${utf16Hex(run.text)}>>> BDC\nBT\n/${font.id} ${num(size)} Tf\n${fillColour(doc)}\n${at}\n` +
-      `${glyphOperators(font, shaper, shaped, size)}ET\nEMC`,
-  );
+  writeOperator(doc, `/Span <</ActualText <${utf16Hex(run.text)}>>> BDC\nBT\n/${font.id} ${num(size)} Tf\n${fillColour(doc)}\n${at}\n${glyphs}ET\nEMC`);
 }
 
 export type Align = 'left' | 'center' | 'right';
@@ -146,15 +181,14 @@ export function writeText(doc: jsPDF, text: string, x: number, y: number, align:
     doc.text(text, x, y, align === 'left' ? undefined : { align });
     return;
   }
-  const total = textWidth(doc, text);
-  let at = align === 'left' ? x : align === 'center' ? x - total / 2 : x - total;
-  for (const run of runs) {
-    withRunFont(doc, run, (shaper) => {
-      if (shaper) drawShaped(doc, shaper, run, at, y);
-      else doc.text(run.text, at, y);
-    });
-    at += runWidth(doc, run);
-  }
+  const laid = laidOut(doc, text);
+  let at = align === 'left' ? x : align === 'center' ? x - laid.width / 2 : x - laid.width;
+  laid.runs.forEach((run, i) => {
+    const shaping = shapedFont(doc, run);
+    if (shaping) drawShaped(doc, shaping.shaper, shaping.font(), run, at, y);
+    else doc.text(run.text, at, y);
+    at += laid.widths[i];
+  });
 }
 
 // The longest start of `s` that fits in `maxWidth` mm with "..." after it, by `measure`; a start
@@ -176,7 +210,7 @@ export function fitWith(measure: (text: string) => number, s: string, maxWidth: 
 // The longest start of `text` that fits in `maxWidth` mm with "..." after it.
 export function fitTextWidth(doc: jsPDF, text: unknown, maxWidth: number): string {
   const s = typeof text === 'string' ? text : text == null ? '' : String(text);
-  return fitWith((t) => textWidth(doc, t), s, maxWidth);
+  return memo(fittedIn, doc, `${faceKey(doc)} ${maxWidth} ${s}`, () => fitWith((t) => textWidth(doc, t), s, maxWidth));
 }
 
 // Row numbers, dates and amounts are never cut: one that does not fit `maxWidth` mm is set

@@ -41,6 +41,14 @@ export default {
   amountTooLargeMsg: 'This amount does not fit on the cheque: its words need more than three lines or its figures run past the amount box.',
   payeeTooLongTitle: 'Payee Name Too Long',
   payeeTooLongMsg: 'The payee name does not fit on the cheque, even in smaller type. Please shorten it (for example "Co-op." for "Co-operative") and print again.',
+  payeeRunsIntoTitle: 'Payee Name Does Not Fit',
+  payeeRunsIntoMsg:
+    'The payee name runs into the {{item}} on this cheque, even in smaller type. Please shorten it, or move the payee or the {{item}} in Settings → Cheque Alignment, and print again.',
+  fitItemWords: 'amount in words',
+  fitItemFigures: 'amount in figures',
+  fitItemDate: 'date',
+  fitItemAcPayee: 'A/C Payee stamp',
+  fitItemNotes: 'Not Negotiable / Valid Days note',
   notPrintedTitle: 'Cheque Not Printed',
   notPrintedMsg:
     'The cheque was recorded in the register, but it was not printed.\n\n{{reason}}\n\nThe form still holds this cheque. Print it again on the same leaf (it is not recorded a second time), or cancel it in the register through Full Report.',
@@ -107,5 +115,7 @@ export default {
     'The update could not be verified and was not installed. Your current version is safe. Please contact Orvantix support ({{phone}}).',
   updateDownloadInterruptedMsg: 'The update download was interrupted. Please try again.',
   updateInstallFailedMsg: 'The update could not be installed. Please try again later or contact Orvantix support.',
+  updateNotInstallableMsg:
+    'This update cannot be installed on this computer: Vesk updates are Windows Installer packages, which this system cannot run. Nothing was downloaded, and your current version keeps working.',
 
 } satisfies Record<string, string>;
