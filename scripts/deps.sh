@@ -12,7 +12,7 @@ APT_PACKAGES=(
   libbrotli-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
   libpoppler-glib-dev
   xvfb xauth dbus dbus-x11 dunst poppler-utils libharfbuzz-bin strace fonts-liberation2 fonts-noto-color-emoji system-config-printer
-  openssl minisign xclip nodejs npm
+  openssl minisign xclip nodejs npm python3-cairo
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "common/json_read.h"
 
 #include <cstring>
+#include <future>
+#include <vector>
 
 #include "common/text.h"
 
@@ -61,6 +63,119 @@ bool json_depth_within(std::string_view text, std::size_t max_depth) {
     }
   }
   return true;
+}
+
+namespace {
+
+// The array member of a top-level object with the longest text: its key's literal, where the
+// array opens and closes, and where each element after the first begins (after its comma).
+struct ArraySpan {
+  std::string_view key;
+  std::size_t open = 0, close = 0;
+  std::vector<std::size_t> commas;
+  std::vector<std::string_view> keys;  // every member name's literal, for a name given twice
+};
+
+std::optional<ArraySpan> longest_top_array(std::string_view text) {
+  std::size_t depth = 0;
+  std::optional<ArraySpan> best;
+  std::vector<std::string_view> keys;
+  ArraySpan current;
+  bool in_array = false;
+  std::size_t last_string = 0, last_string_end = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      const std::size_t start = i++;
+      while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+      if (i >= text.size()) return std::nullopt;
+      last_string = start;
+      last_string_end = i + 1;
+      if (depth == 1) {
+        std::size_t next = i + 1;
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\n' || text[next] == '\r' || text[next] == '\t')) ++next;
+        if (next < text.size() && text[next] == ':') keys.push_back(text.substr(start, i + 1 - start));
+      }
+    } else if (c == '[' || c == '{') {
+      if (depth == 1 && c == '[') {
+        current = ArraySpan{text.substr(last_string, last_string_end - last_string), i, 0, {}};
+        in_array = true;
+      }
+      ++depth;
+    } else if (c == ']' || c == '}') {
+      if (depth == 0) return std::nullopt;
+      --depth;
+      if (depth == 1 && in_array && c == ']') {
+        current.close = i;
+        in_array = false;
+        if (!best || current.close - current.open > best->close - best->open) best = std::move(current);
+        current = ArraySpan{};
+      }
+    } else if (c == ',' && depth == 2 && in_array) {
+      current.commas.push_back(i + 1);
+    }
+  }
+  if (best) best->keys = std::move(keys);
+  return best;
+}
+
+std::string key_name(std::string_view literal) {
+  if (literal.find('\\') == std::string_view::npos) return std::string(literal.substr(1, literal.size() - 2));
+  const auto decoded = nlohmann::json::parse(literal, nullptr, false);
+  return decoded.is_string() ? decoded.get<std::string>() : std::string();
+}
+
+}  // namespace
+
+std::optional<nlohmann::ordered_json> parse_object_in_parts(std::string_view text) {
+  using OJson = nlohmann::ordered_json;
+  constexpr std::size_t kWorthIt = 1 << 20;
+  constexpr std::size_t kParts = 4;
+  const auto span = longest_top_array(text);
+  if (!span || span->close - span->open < kWorthIt || span->commas.size() < kParts || span->key.empty()) {
+    return std::nullopt;
+  }
+  const OJson key = OJson::parse(span->key, nullptr, false);
+  if (!key.is_string()) return std::nullopt;
+  std::size_t named = 0;
+  for (std::string_view other : span->keys) named += key_name(other) == key.get_ref<const std::string&>();
+  if (named != 1) return std::nullopt;  // which one a plain parse keeps is its own business
+
+  // The rest with the array left empty, and the array's elements in a few runs of whole elements.
+  std::string rest;
+  rest.reserve(text.size() - (span->close - span->open) + 2);
+  rest.append(text.substr(0, span->open + 1)).append(text.substr(span->close));
+  std::vector<std::size_t> starts{span->open + 1};
+  for (std::size_t k = 1; k < kParts; ++k) starts.push_back(span->commas[span->commas.size() * k / kParts - 1]);
+  starts.push_back(span->close + 1);  // one past the last element, as if a comma followed it
+  std::vector<std::future<OJson>> parts;
+  for (std::size_t k = 0; k < kParts; ++k) {
+    const std::string_view part = text.substr(starts[k], starts[k + 1] - 1 - starts[k]);
+    parts.push_back(std::async(std::launch::async, [part] {
+      std::string wrapped;
+      wrapped.reserve(part.size() + 2);
+      wrapped.append("[").append(part).append("]");
+      return OJson::parse(wrapped, nullptr, false);
+    }));
+  }
+  OJson whole = OJson::parse(rest, nullptr, false);
+  std::vector<OJson> parsed;
+  for (auto& part : parts) parsed.push_back(part.get());
+  if (!whole.is_object()) return std::nullopt;
+  const auto at = whole.find(key.get<std::string>());
+  // A second member of the same name would have been the one kept: read plainly then.
+  if (at == whole.end() || !at->is_array() || !at->empty()) return std::nullopt;
+  auto& items = at->get_ref<OJson::array_t&>();
+  std::size_t count = 0;
+  for (const OJson& part : parsed) {
+    if (!part.is_array()) return std::nullopt;
+    count += part.size();
+  }
+  items.reserve(count);
+  for (OJson& part : parsed) {
+    for (OJson& item : part.get_ref<OJson::array_t&>()) items.push_back(std::move(item));
+  }
+  return whole;
 }
 
 std::string mend_json_text(std::string_view text) {

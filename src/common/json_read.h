@@ -28,6 +28,11 @@ std::optional<J> parse_json_bounded(std::string_view text, std::size_t max_depth
   return parsed;
 }
 
+// A large JSON object whose bulk is one array member (a restore's records), parsed with that
+// array's elements shared out over a few threads; the same value as a plain parse. None when the
+// text is not such an object (or is not JSON): parse it plainly then.
+std::optional<nlohmann::ordered_json> parse_object_in_parts(std::string_view text);
+
 // `text` with every \u escape of a lone UTF-16 surrogate (one not part of a high-low pair)
 // replaced by \ufffd, and bytes that are not UTF-8 replaced by U+FFFD: a page's string may hold
 // lone surrogates, which JSON texts carry as escapes but the JSON library refuses.

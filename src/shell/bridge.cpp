@@ -65,6 +65,9 @@ J parse_mended(std::string_view text) {
 
 nlohmann::json parse_page_json(std::string_view text) { return parse_mended<nlohmann::json>(text); }
 nlohmann::ordered_json parse_page_json_ordered(std::string_view text) {
+  if (json_depth_within(text)) {
+    if (auto parts = parse_object_in_parts(text)) return std::move(*parts);
+  }
   return parse_mended<nlohmann::ordered_json>(text);
 }
 

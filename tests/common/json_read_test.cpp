@@ -58,3 +58,52 @@ TEST(MendJsonText, LoneSurrogatesBecomeTheReplacementCharacter) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+// A restore's arguments: a pin, a records array of `n` elements of every kind, the payees after it.
+std::string large_args(int n) {
+  std::string t = R"({"pin":"1\"[2",  "records" : [)";
+  for (int i = 0; i < n; ++i) {
+    if (i) t += i % 7 ? "," : " ,\n ";
+    switch (i % 5) {
+      case 0: t += R"({"id":)" + std::to_string(i) + R"(,"payee":"a,[b]\"c","amount":1.5,"nested":{"x":[1,{"y":null}]}})"; break;
+      case 1: t += R"(["2024-06-15", 7, true, null])"; break;
+      case 2: t += "\"text, with a comma\""; break;
+      case 3: t += std::to_string(i); break;
+      default: t += "{}"; break;
+    }
+  }
+  return t + R"(], "payeesVouchers": {"savedPayees": ["x"], "list": [1, 2]}})";
+}
+
+TEST(ParseObjectInParts, TheSameValueAsAPlainParse) {
+  const std::string text = large_args(40000);
+  ASSERT_GT(text.size(), 1u << 20);
+  const auto parts = parse_object_in_parts(text);
+  ASSERT_TRUE(parts.has_value());
+  EXPECT_EQ(*parts, OJson::parse(text));
+  EXPECT_EQ(parts->at("records").size(), 40000u);
+}
+
+TEST(ParseObjectInParts, LeavesWhatItCannotReadTheSameWayToAPlainParse) {
+  const std::string big = large_args(40000);
+  struct Case {
+    const char* label;
+    std::string text;
+  } cases[] = {
+      {"small", large_args(10)},
+      {"not an object", "[" + big + "]"},
+      {"cut off", big.substr(0, big.size() - 2)},
+      {"a broken element", big.substr(0, big.size() / 2) + "},{\"x\":" + big.substr(big.size() / 2)},
+      {"the same key again", big.substr(0, big.size() - 1) + R"(, "records": []})"},
+      {"the same key spelt with an escape", big.substr(0, big.size() - 1) + R"(, "rec\u006frds": 5})"},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(parse_object_in_parts(c.text).has_value()) << c.label;
+}
+
+}  // namespace
+}  // namespace vesk

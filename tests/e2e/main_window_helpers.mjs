@@ -51,3 +51,22 @@ export async function useTestPrinter(app, queue, settings = {}) {
   const stored = await app.invoke('get_app_setting', { key: 'printer_profiles', defaultVal: '' });
   assert.deepEqual(JSON.parse(stored.ok), profiles, 'the test printer profile was stored over');
 }
+
+export const LANGUAGES = { en: 'English', si: 'සිංහල', ta: 'தமிழ்' };
+
+// Chooses an interface language in the title bar, as a clerk does.
+export async function chooseLanguage(app, code) {
+  await app.execute("document.querySelector('.custom-lang-select .custom-select-trigger').click()");
+  await waitFor(
+    () =>
+      app.execute(
+        `const item = [...document.querySelectorAll('.custom-select-item')].find((el) => el.textContent.trim() === arguments[0]);
+         if (!item) return false;
+         item.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));
+         return true;`,
+        LANGUAGES[code],
+      ),
+    { what: `the language ${code}` },
+  );
+  await waitFor(async () => (await app.execute('return document.body.dataset.lang')) === code, { what: `the page in ${code}` });
+}

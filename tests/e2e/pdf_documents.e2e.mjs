@@ -11,9 +11,8 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { inflateSync } from 'node:zlib';
 
-import { execFileSync } from 'node:child_process';
-
-import { identifier, sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
+import { saveHistoryPdfWatched, startWithRegister } from './pdf_export_probe.mjs';
 import { reloadMainWindow, today } from './main_window_helpers.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
 
@@ -154,21 +153,7 @@ describe('a long history report', () => {
 
   before(async () => {
     env = await startEnvironment({ notifications: false });
-    app = await startApp(env);
-    await app.stop();
-    app = null;
-    const db = path.join(env.dirs.data, identifier, 'vesk.sqlite');
-    execFileSync('sqlite3', [
-      db,
-      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${COUNT})
-       INSERT INTO cheques(issue_date, payee, bank, cheque_no, amount, created_at, is_cancelled)
-       SELECT '${today()}', 'Payee ' || (i % 700) || ' Trading Company (Pvt) Ltd', 'Bank ' || (i % 6), printf('%07d', i), (i % 9973) * 1.25,
-              '${today()}T08:00:00+05:30', i % 25 = 0
-       FROM n;`,
-    ]);
-    app = await startApp(env);
-    assert.deepEqual(await app.invoke('save_app_setting', { key: 'cheque_reminders_enabled', value: '0' }), { ok: null });
-    await waitFor(() => app.execute("return document.body.innerText.includes('0010000')"), { timeout: 30000, what: 'the history rows' });
+    app = await startWithRegister(env, COUNT);
   });
   after(async () => {
     await app?.stop();
@@ -177,40 +162,12 @@ describe('a long history report', () => {
 
   test('Save PDF builds in a worker while the page answers, and the button is busy until the file is written', async () => {
     const file = path.join(env.dirs.home, 'long-report.pdf');
-    sendToInstance(env, { kind: 'dialog-answer', path: file });
-    await app.execute(`
-      const Base = window.Worker;
-      window.__pdf = { workers: 0, answers: 0, gaps: [], busySeen: false, done: false };
-      window.Worker = class extends Base {
-        constructor(...args) {
-          super(...args);
-          window.__pdf.workers++;
-          this.addEventListener('message', () => window.__pdf.answers++);
-        }
-      };
-      let last = performance.now();
-      const tick = () => {
-        const now = performance.now();
-        window.__pdf.gaps.push(now - last);
-        last = now;
-        const save = [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Save PDF');
-        if (save.getAttribute('aria-busy') === 'true' && save.disabled) window.__pdf.busySeen = true;
-        const popup = document.querySelector('.modal-overlay');
-        if (popup && popup.innerText.includes('PDF report generated and saved successfully!')) window.__pdf.done = true;
-        else setTimeout(tick, 10);
-      };
-      setTimeout(tick, 10);
-      [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Save PDF').click();`);
-    const pdf = await waitFor(async () => {
-      const state = await app.execute('return window.__pdf');
-      return state.done ? state : false;
-    }, { timeout: 60000, what: 'the saved popup' });
-    const longest = Math.max(...pdf.gaps);
-    console.log(`history report of ${COUNT} cheques: ${pdf.gaps.length} ticks, longest gap ${longest.toFixed(1)} ms`);
+    const pdf = await saveHistoryPdfWatched(app, env, file);
+    console.log(`history report of ${COUNT} cheques: ${pdf.ms.toFixed(0)} ms, ${pdf.gaps.length} ticks, longest gap ${pdf.longest.toFixed(1)} ms`);
     assert.equal(pdf.workers, 1);
     assert.ok(pdf.answers >= 1);
     assert.ok(pdf.busySeen, 'the Save PDF button showed that it was busy');
-    assert.ok(longest < 100, `the page's timer waited ${longest.toFixed(1)} ms at most`);
+    assert.ok(pdf.longest < 100, `the page's timer waited ${pdf.longest.toFixed(1)} ms at most`);
     const { stdout: info } = await run('pdfinfo', [file]);
     assert.match(info, /Pages:\s+29\d/);
     const { stdout: text } = await run('pdftotext', ['-f', '1', '-l', '1', '-layout', file, '-']);

@@ -5,9 +5,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { startApp, startEnvironment, waitFor } from './harness.mjs';
-import { reloadMainWindow } from './main_window_helpers.mjs';
+import { chooseLanguage, LANGUAGES, reloadMainWindow } from './main_window_helpers.mjs';
 
-const LANGUAGES = { en: 'English', si: 'සිංහල', ta: 'தமிழ்' };
 const SIZES = [
   [1280, 720],
   [1366, 768],
@@ -50,27 +49,11 @@ describe('the main window fits', () => {
     await env?.stop();
   });
 
-  const chooseLanguage = async (code) => {
-    await app.execute("document.querySelector('.custom-lang-select .custom-select-trigger').click()");
-    await waitFor(
-      () =>
-        app.execute(
-          `const item = [...document.querySelectorAll('.custom-select-item')].find((el) => el.textContent.trim() === arguments[0]);
-           if (!item) return false;
-           item.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));
-           return true;`,
-          LANGUAGES[code],
-        ),
-      { what: `the language ${code}` },
-    );
-    await waitFor(async () => (await app.execute('return document.body.dataset.lang')) === code, { what: `the page in ${code}` });
-  };
-
   for (const [width, height] of SIZES) {
     for (const code of Object.keys(LANGUAGES)) {
       test(`${code} at ${width} x ${height}`, async () => {
         await app.setWindowRect({ width, height });
-        await chooseLanguage(code);
+        await chooseLanguage(app, code);
         await waitFor(async () => (await app.execute('return [innerWidth, innerHeight]')).join('x') === `${width}x${height}`, {
           what: 'the window size',
         });

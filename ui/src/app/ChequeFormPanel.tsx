@@ -121,7 +121,9 @@ export default function ChequeFormPanel(p: ChequeFormPanelProps) {
       <div className="company-card">
         <div className="company-logo">{p.company.logo ? <img src={p.company.logo} alt="" /> : <HouseIcon size={28} />}</div>
         <div className="company-text">
-          <div className="company-welcome">{t('welcomeToChequeSystem')}</div>
+          <div className="company-welcome" title={t('welcomeToChequeSystem')}>
+            {t('welcomeToChequeSystem')}
+          </div>
           <div className="company-name">{p.company.name || 'Orvantix'}</div>
         </div>
         <span className="ready-badge">{t('readyToPrint')}</span>

@@ -104,9 +104,10 @@ export function useMasterPin(t: TFunction, onSaved?: (mode: PinMode) => void): M
   );
 
   const openChange = useCallback(async () => {
-    // The default status claims a PIN is set; only a real answer may open the change form.
-    const now = knownRef.current ?? (await refresh());
-    setMode(now?.isSet ? 'change' : 'set');
+    // A status that cannot be read counts as a PIN being set: the change form asks for the
+    // current PIN, which the back end wants whenever one exists.
+    const now = knownRef.current ?? (await refresh()) ?? DEFAULT_PIN_STATUS;
+    setMode(now.isSet ? 'change' : 'set');
   }, [refresh]);
 
   const openRecover = useCallback(() => setMode('recover-code'), []);

@@ -34,6 +34,18 @@ describe('BankUpdateDialog', () => {
     expect(apply()).toBeDisabled();
   });
 
+  it('a second offer while open ticks its new banks and keeps the choices already made', () => {
+    const onApply = vi.fn();
+    const props = { onApply, onNotNow: vi.fn(), t: tEn };
+    const { rerender } = render(<BankUpdateDialog banks={['HNB']} {...props} />);
+    rerender(<BankUpdateDialog banks={['HNB', 'BOC']} {...props} />);
+    fireEvent.click(screen.getAllByRole('checkbox')[1]);
+    rerender(<BankUpdateDialog banks={['HNB', 'BOC', 'NDB']} {...props} />);
+    expect(screen.getAllByRole('checkbox').map((r) => r.getAttribute('aria-checked'))).toEqual(['true', 'false', 'true']);
+    fireEvent.click(screen.getByRole('button', { name: 'Apply' }));
+    expect(onApply).toHaveBeenCalledWith(['HNB', 'NDB']);
+  });
+
   it('disables both buttons while Apply runs', async () => {
     let finish!: () => void;
     const { apply } = show(['HNB', 'BOC'], vi.fn(() => new Promise<void>((r) => (finish = r))));

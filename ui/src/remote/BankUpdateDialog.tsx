@@ -17,6 +17,14 @@ export interface BankUpdateDialogProps {
 
 export default function BankUpdateDialog({ banks, onApply, onNotNow, t }: BankUpdateDialogProps) {
   const [ticked, setTicked] = useState<ReadonlySet<string>>(() => new Set(banks));
+  // A later offer while the dialog is open: its new banks come ticked, as every bank does at
+  // first; the clerk's choices for the banks already shown stay.
+  const [shown, setShown] = useState(banks);
+  if (shown !== banks) {
+    const added = banks.filter((b) => !shown.includes(b));
+    setShown(banks);
+    if (added.length) setTicked((current) => new Set([...current, ...added]));
+  }
   const [busy, setBusy] = useState(false);
   useEscapeToClose(true, () => {
     if (!busy) onNotNow();

@@ -9,6 +9,8 @@ const signedCopy = (body: string) => JSON.stringify({ body, sig: 'good-banks' })
 
 afterEach(() => vi.useRealTimers());
 
+let mountedAt = 0;
+
 type Handler = (args: Record<string, unknown>) => unknown;
 const checkSignature: Handler = ({ sig, kind }) => sig === `good-${kind}`;
 
@@ -17,6 +19,9 @@ async function startMainWindow(
   { inUse = ['HNB', 'BOC'], download, verify = checkSignature }: { inUse?: string[]; download?: string; verify?: Handler } = {},
 ) {
   vi.resetModules();
+  // Imported before the clock is faked: under load the import alone can take longer than the
+  // 3 s the offer waits, and the fake clock follows real time.
+  const { default: App } = await import('../app/App');
   vi.useFakeTimers({ shouldAdvanceTime: true });
   const register = installRegister(
     { printer_profiles: ONE_PROFILE, default_bank: 'HNB', ...settings },
@@ -29,7 +34,7 @@ async function startMainWindow(
       },
     },
   );
-  const { default: App } = await import('../app/App');
+  mountedAt = Date.now();
   render(<App />);
   await waitFor(() => expect(document.querySelector('.cheque-date')).toBeInTheDocument());
   return register;
@@ -42,7 +47,8 @@ describe('bank layout updates in the main window', () => {
   it('offers an update at 3 s; Apply moves the field in the preview, Undo puts it back', async () => {
     const register = await startMainWindow({ remote_bank_profiles: signedCopy(banksDoc(2, { HNB: { dateLeft: 125 } })) });
     expect(dateLeft()).toBe('119.5mm');
-    await advance(2_900);
+    // Timed from the mount, since rendering the window already moved the clock on.
+    await advance(mountedAt + 2_900 - Date.now());
     expect(screen.queryByRole('dialog', { name: 'Updated bank layout' })).toBeNull();
     await advance(200);
     expect(await screen.findByText('Updated layout for HNB available from Orvantix.')).toBeInTheDocument();

@@ -292,3 +292,14 @@ describe('purge by dates', () => {
     expect(bridge.callsOf('delete_cheques_by_range')).toHaveLength(1);
   });
 });
+
+describe('master PIN card', () => {
+  it('while the status cannot be read offers the change, whose form asks for the current PIN', async () => {
+    setup({}, { master_pin_status: () => Promise.reject('Database unavailable') });
+    const button = await screen.findByRole('button', { name: 'Change Master PIN' });
+    expect(screen.queryByRole('button', { name: 'Set Master PIN' })).toBeNull();
+    fireEvent.click(button);
+    const dialog = await screen.findByRole('dialog', { name: 'Change Master PIN' });
+    expect(within(dialog).getByLabelText(/^Current Master PIN/)).toBeInTheDocument();
+  });
+});

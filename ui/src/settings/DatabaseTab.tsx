@@ -408,7 +408,7 @@ export function DatabaseTab({ t, editor: s, printerSetup, onSaveSettings, onRefr
         </div>
         <div className="settings-row">
           <button type="button" className="vk-btn vk-btn--navy vk-btn--auto" onClick={() => void masterPin.openChange()}>
-            {pinSet ? t('btnChangeMasterPin') : t('btnSetMasterPin')}
+            {masterPin.status.isSet ? t('btnChangeMasterPin') : t('btnSetMasterPin')}
           </button>
           <ForgotPinLink masterPin={masterPin} t={t} />
         </div>

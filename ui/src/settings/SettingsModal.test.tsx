@@ -37,6 +37,16 @@ const saveButton = () => screen.getByRole('button', { name: 'Update & Save Templ
 const loaded = () => waitFor(() => expect(saveButton()).toBeEnabled());
 
 describe('SettingsModal alignment', () => {
+  it('shows the four tabs in order, each with its icon', async () => {
+    setup();
+    await loaded();
+    const tabs = screen.getAllByRole('tab');
+    expect(tabs.map((tab) => tab.textContent)).toEqual(['Cheque Alignment & Bank Setup', 'Printer', 'Branding & Company', 'DB Operations']);
+    const drawings = tabs.map((tab) => tab.querySelector('svg')?.innerHTML);
+    expect(drawings.every(Boolean)).toBe(true);
+    expect(new Set(drawings).size).toBe(4);
+  });
+
   it('loads a flat saved layout, and saves an edit in the structured form with every number parsed', async () => {
     const { stored, onSaveSettings } = setup({ saved_layouts: flatBoc });
     await loaded();

@@ -14,6 +14,7 @@ import { PrinterTab } from './PrinterTab';
 import { ownEntry, previewLayout, toEditorLayout } from './conversions';
 import { PreviewOverlay, printSampleCheque } from './samplePrint';
 import { SettingsPopup, type SettingsPopupRequest } from './SettingsPopup';
+import { settingsTabIcons } from './tabIcons';
 import { settingsTabs, type EscapeLayers, type SettingsTab } from './types';
 import { useSettingsEditor } from './useSettingsEditor';
 import './settings.css';
@@ -158,18 +159,22 @@ export default function SettingsModal(props: SettingsModalProps) {
           </button>
         </div>
         <div className="settings-tabs" role="tablist">
-          {shownTabs.map((id) => (
-            <button
-              key={id}
-              type="button"
-              role="tab"
-              aria-selected={tab === id}
-              className={`settings-tab${tab === id ? ' settings-tab--active' : ''}`}
-              onClick={() => setTab(id)}
-            >
-              {t(tabLabels[id])}
-            </button>
-          ))}
+          {shownTabs.map((id) => {
+            const Icon = settingsTabIcons[id];
+            return (
+              <button
+                key={id}
+                type="button"
+                role="tab"
+                aria-selected={tab === id}
+                className={`settings-tab${tab === id ? ' settings-tab--active' : ''}`}
+                onClick={() => setTab(id)}
+              >
+                <Icon size={15} />
+                {t(tabLabels[id])}
+              </button>
+            );
+          })}
         </div>
         <div className="settings-body" role="tabpanel">
           {tab === 'alignment' && (

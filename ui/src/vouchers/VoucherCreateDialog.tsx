@@ -242,7 +242,7 @@ export default function VoucherCreateDialog({ t, cheque, vouchers, onSaved, onCl
           <button type="button" className="vk-btn vk-btn--neutral" onClick={onClose}>
             {t('btnCancel')}
           </button>
-          <button type="button" className="vk-btn vk-btn--success" disabled={!balanced || busy} onClick={() => void submit()}>
+          <button type="button" className="vk-btn vk-btn--success" disabled={!balanced || busy} aria-busy={busy || undefined} onClick={() => void submit()}>
             {t('btnCreateAndPrint')}
           </button>
         </div>

@@ -149,13 +149,24 @@ describe('Escape in a description field', () => {
 describe('the voucher view dialog', () => {
   it('shows the stored voucher and reprints it, telling a failure', async () => {
     const voucher: VoucherData = { vchNo: 'ACM-482915', date: '12/19/2026', time: '10:00', chequeDate: '2026-12-20', payee: 'Sunil', chequeNo: '000123', bank: 'BOC', amount: 1500, lines: [{ desc: 'Rent', amt: '1500' }], totalAmt: 1500 };
-    const bridge = installFakeBridge({ get_app_setting: () => '{}', 'plugin:printing|print_pdf': () => Promise.reject('gone') });
+    let fail: (reason: unknown) => void = () => undefined;
+    const printed = new Promise((_, reject) => (fail = reject));
+    const bridge = installFakeBridge({ get_app_setting: () => '{}', 'plugin:printing|print_pdf': () => printed });
     const onPopup = vi.fn();
     render(<VoucherViewDialog t={t} voucher={voucher} onClose={() => undefined} onPopup={onPopup} />);
     expect(screen.getByText(/ACM-482915/)).toBeInTheDocument();
     expect(screen.getByText('Rent')).toBeInTheDocument();
-    fireEvent.click(screen.getByText('btnReprintVoucher'));
+    const reprint = screen.getByRole('button', { name: 'btnReprintVoucher' });
+    fireEvent.click(reprint);
+    // Busy until the print has ended; a second click meanwhile prints nothing more.
+    await waitFor(() => expect(bridge.callsOf('plugin:printing|print_pdf')).toHaveLength(1));
+    expect(reprint).toBeDisabled();
+    expect(reprint).toHaveAttribute('aria-busy', 'true');
+    fireEvent.click(reprint);
+    fail('gone');
     await waitFor(() => expect(onPopup).toHaveBeenCalledWith({ type: 'error', title: 'voucherErrorTitle', message: 'voucherPdfFailedMsg' }));
+    await waitFor(() => expect(reprint).toBeEnabled());
+    expect(reprint).not.toHaveAttribute('aria-busy');
     expect(bridge.callsOf('plugin:printing|print_pdf')).toHaveLength(1);
   });
 });

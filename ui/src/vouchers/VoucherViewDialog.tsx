@@ -2,6 +2,7 @@
 import type { TFunction } from '../i18n';
 import type { PopupRequest } from '../shell/CustomPopup';
 import { buildVoucherPdf } from './printVoucher';
+import { usePdfJob } from './usePdfJob';
 import { lineAmount, pdfMoney, type VoucherData } from './voucher';
 import './vouchers.css';
 
@@ -15,6 +16,7 @@ export interface VoucherViewDialogProps {
 export default function VoucherViewDialog({ t, voucher, onClose, onPopup }: VoucherViewDialogProps) {
   const lines = Array.isArray(voucher.lines) ? voucher.lines : [];
   const total = typeof voucher.totalAmt === 'number' ? voucher.totalAmt : voucher.amount;
+  const { busy, run } = usePdfJob();
   return (
     <div className="modal-overlay voucher-overlay">
       <div className="voucher-dialog voucher-view" role="dialog" aria-modal="true" aria-label={t('paymentVoucherTitle')}>
@@ -66,7 +68,13 @@ export default function VoucherViewDialog({ t, voucher, onClose, onPopup }: Vouc
           <button type="button" className="vk-btn vk-btn--neutral" onClick={onClose}>
             {t('btnClose')}
           </button>
-          <button type="button" className="vk-btn vk-btn--primary" onClick={() => void buildVoucherPdf(voucher, t, onPopup)}>
+          <button
+            type="button"
+            className="vk-btn vk-btn--primary"
+            disabled={busy !== null}
+            aria-busy={busy !== null || undefined}
+            onClick={() => run('reprint', () => buildVoucherPdf(voucher, t, onPopup))}
+          >
             {t('btnReprintVoucher')}
           </button>
         </div>

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import type { ChequeRow } from '../app/chequeForm';
 import { installFakeBridge } from '../test/fakeBridge';
@@ -54,5 +54,32 @@ describe('a restored voucher of the wrong shape', () => {
     expect(dialog).toHaveTextContent('Rs. 250.50');
     expect(screen.getAllByRole('row')).toHaveLength(5);
     expect(dialog.querySelector('tfoot')).toHaveTextContent('Rs. 0.00');
+  });
+});
+
+function Footer() {
+  const { slots } = useVoucherSlots({ t, logo: '', onPopup: vi.fn(), vouchers: {}, onVoucherSaved: vi.fn() });
+  return <div>{slots.chequeFooter([row(1), row(2)])}</div>;
+}
+
+describe('the reports dialog PDF buttons', () => {
+  it('are busy from the click until the save is done, the clicked one showing it, and start nothing meanwhile', async () => {
+    let choose: (path: string | null) => void = () => undefined;
+    const bridge = installFakeBridge({ 'plugin:dialog|save': () => new Promise((resolve) => (choose = resolve)), 'plugin:fs|write_file': () => null });
+    render(<Footer />);
+    const exportButton = screen.getByRole('button', { name: 'btnExportPdf' });
+    const printButton = screen.getByRole('button', { name: 'btnPrintReport' });
+    fireEvent.click(exportButton);
+    await waitFor(() => expect(bridge.callsOf('plugin:dialog|save')).toHaveLength(1));
+    expect(exportButton).toBeDisabled();
+    expect(exportButton).toHaveAttribute('aria-busy', 'true');
+    expect(printButton).toBeDisabled();
+    expect(printButton).not.toHaveAttribute('aria-busy');
+    fireEvent.click(printButton);
+    await act(async () => choose('/home/clerk/register.pdf'));
+    await waitFor(() => expect(exportButton).toBeEnabled());
+    expect(exportButton).not.toHaveAttribute('aria-busy');
+    expect(bridge.callsOf('plugin:fs|write_file')).toHaveLength(1);
+    expect(bridge.callsOf('plugin:printing|print_pdf')).toEqual([]);
   });
 });
