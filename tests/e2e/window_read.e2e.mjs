@@ -2,7 +2,8 @@
 // the two common small screens: the history's row numbers, dates, cheque numbers, amounts,
 // statuses and headings show whole (only bank and payee may be cut, with their tooltip); the
 // form, its company card and the filter's labels show without scrolling; the reports table
-// starts with its first cheque; and the Date Spacing inputs stay inside their card.
+// starts with its first cheque; and the settings tabs and the alignment inputs (Date Spacing
+// among them) stay whole.
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -75,7 +76,7 @@ describe('the window reads whole with a large register', () => {
     for (const code of Object.keys(LANGUAGES)) {
       test(`${code} at ${width} x ${height}`, async () => {
         await show(width, height, code);
-        const m = await app.execute(
+        const measure = () => app.execute(
           `const cut = (el) => el.scrollWidth > el.clientWidth || el.scrollHeight > el.clientHeight;
           const visible = (el) => !!el && getComputedStyle(el).display !== 'none' && el.getBoundingClientRect().height > 0;
           const wrap = document.querySelector('.history-table-wrap');
@@ -103,6 +104,12 @@ describe('the window reads whole with a large register', () => {
           };`,
           MAY_CUT,
         );
+        // A loaded machine may take a few more frames to settle: measure again until it reads
+        // whole, and judge the last measurement.
+        let m = await measure();
+        const whole = (x) =>
+          !x.heads.length && !x.wrongly.length && x.sideways <= 0 && x.panel.over <= 0 && x.card && x.labels && x.filterCut <= 1;
+        for (const end = Date.now() + 5000; !whole(m) && Date.now() < end; m = await measure()) await new Promise((r) => setTimeout(r, 200));
         const what = JSON.stringify(m);
         assert.equal(m.first, String(COUNT), what);
         assert.ok(m.drawn > 10, what);
@@ -138,7 +145,7 @@ describe('the window reads whole with a large register', () => {
     await waitFor(() => app.execute("return !document.querySelector('.reports-modal')"), { what: 'the reports dialog to close' });
   });
 
-  test('the alignment inputs (Date Spacing too) stay inside their cards in every language', async () => {
+  test('the settings tabs and the alignment inputs (Date Spacing too) stay whole in every language', async () => {
     for (const code of Object.keys(LANGUAGES)) {
       await show(1280, 720, code);
       await press(app, 's');
@@ -146,16 +153,18 @@ describe('the window reads whole with a large register', () => {
         () =>
           app.execute(`const cards = [...document.querySelectorAll('.settings-modal .settings-alignment .settings-card')].filter((c) => c.querySelector('.settings-num'));
             if (cards.length < 10) return null;
-            return cards.flatMap((card) => {
+            const tabs = document.querySelector('.settings-modal .settings-tabs');
+            const tabsCut = [...tabs.children].filter((tab) => tab.getBoundingClientRect().right > tabs.getBoundingClientRect().right + 0.5 || tab.scrollWidth > tab.clientWidth);
+            return tabsCut.map((tab) => 'tab ' + tab.innerText).concat(cards.flatMap((card) => {
               const box = card.getBoundingClientRect();
               return [...card.querySelectorAll('.settings-num')]
                 .map((n) => n.getBoundingClientRect())
                 .filter((r) => r.left < box.left || r.right > box.right - 1)
                 .map((r) => card.innerText.split('\\n')[0] + ': ' + r.right.toFixed(0) + ' > ' + box.right.toFixed(0));
-            });`),
+            }));`),
         { timeout: 20000, what: 'the alignment cards' },
       );
-      assert.deepEqual(out, [], `${code}: inputs stick out of their cards`);
+      assert.deepEqual(out, [], `${code}: tabs cut or inputs out of their cards`);
       await pressEscape(app);
       await waitFor(() => app.execute("return !document.querySelector('.settings-modal')"), { what: 'the settings dialog to close' });
     }

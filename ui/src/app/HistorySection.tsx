@@ -6,7 +6,7 @@ import CustomDatePicker from '../shell/CustomDatePicker';
 import { useAutoFit } from '../shell/useAutoFit';
 import { useVirtualRows, VirtualTableBody } from '../shell/useVirtualRows';
 import { formatMoney, issueDateOf, shortHistoryDate, type ChequeRow } from './chequeForm';
-import { HISTORY_COLUMNS, historyColumnContent, historyColumnWidths, type CellKind, type HistoryColumn } from './historyColumns';
+import { HISTORY_COLUMNS, historyCellTexts, historyColumnContent, historyColumnWidths, type CellKind, type HistoryColumn } from './historyColumns';
 
 export interface HistorySectionProps {
   t: TFunction;
@@ -46,7 +46,8 @@ export default function HistorySection(p: HistorySectionProps) {
   const measureRef = useRef<HTMLTableElement>(null);
   const view = useVirtualRows(scrollRef, count);
   useAutoFit(filterRef, ['fit-x1', 'fit-x2'], 'x', [p.language]);
-  const widths = useColumnWidths(scrollRef, measureRef, useMemo(() => historyColumnContent(t, rows, count), [t, rows, count]), p.language);
+  const cells = useMemo(() => historyCellTexts(rows, count), [rows, count]);
+  const widths = useColumnWidths(scrollRef, measureRef, useMemo(() => historyColumnContent(t, cells), [t, cells]), p.language);
 
   const struck = (cancelled: boolean) => (cancelled ? { textDecoration: 'line-through' } : undefined);
   const drawn = rows.slice(view.start, view.end);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { formatMoney, type ChequeRow } from './chequeForm';
-import { headingWidth, historyColumnContent, historyColumnWidths, moneyLength, widest, type TextMeasure } from './historyColumns';
+import { headingWidth, historyCellTexts, historyColumnContent, historyColumnWidths, moneyLength, widest, type TextMeasure } from './historyColumns';
 
 // 6 px a character in cells, 7 in headings, 8 for the bold status.
 const measure: TextMeasure = (text, kind) => [...text].length * (kind === 'head' ? 7 : kind === 'status' ? 8 : 6);
@@ -40,7 +40,7 @@ describe('history column widths', () => {
   it('sizes every column but bank and payee from its widest text, in the language given', () => {
     const t = (key: string) => ({ colHash: '#', colChequeNo: 'Cheque No', statusIssued: 'Issued', statusCancelled: 'Cancelled' })[key] ?? key;
     const rows = [row(100000, { chequeNo: 'CHQ-0001234', amount: 99999999.99 }), row(99999, { createdAt: '' })];
-    const widths = historyColumnWidths(historyColumnContent(t, rows, 100000), measure, pad, 2000);
+    const widths = historyColumnWidths(historyColumnContent(t, historyCellTexts(rows, 100000)), measure, pad, 2000);
     expect(widths.colHash).toBe(6 * 6 + 16 + 1);
     expect(widths.colChequeNo).toBe(11 * 6 + 16 + 1);
     expect(widths.colAmount).toBe('99,999,999.99'.length * 6 + 16 + 1);
@@ -51,7 +51,7 @@ describe('history column widths', () => {
 
   const shared = (bank: string, payee: string, room: (fixed: number, least: Record<string, number>) => number) => {
     const t = (key: string) => ({ colBank: bank, colPayee: payee })[key] ?? 'x';
-    const content = historyColumnContent(t, [row(1)], 1);
+    const content = historyColumnContent(t, historyCellTexts([row(1)], 1));
     const least = historyColumnWidths(content, measure, pad, 0);
     const fixed = Object.entries(least).filter(([k]) => k !== 'colBank' && k !== 'colPayee').reduce((n, [, w]) => n + w, 0);
     return { least, fixed, widths: historyColumnWidths(content, measure, pad, room(fixed, least)) };

@@ -67,23 +67,28 @@ export function headingWidth(text: string, measure: TextMeasure): number {
   return best;
 }
 
-// What each column shows, as far as its width goes.
-export function historyColumnContent(t: (key: string) => string, rows: readonly ChequeRow[], count: number): Record<HistoryColumn, ColumnContent> {
-  const texts = (head: HistoryColumn, cells: readonly string[], kind: ColumnContent['kind'] = 'cell'): ColumnContent => ({ head: t(head), cells, kind });
+// The texts each column may be widest with, from the rows alone: a register holds many
+// thousands, so this is done when the rows change, not when the language does.
+export function historyCellTexts(rows: readonly ChequeRow[], count: number): Partial<Record<HistoryColumn, string[]>> {
   const issue = (r: ChequeRow) => shortHistoryDate(issueDateOf(r));
   const date = (r: ChequeRow) => shortHistoryDate(r.date);
   const chequeNo = (r: ChequeRow) => String(r.chequeNo ?? '');
   return {
     // The first row carries the highest number.
-    colHash: texts('colHash', [String(count)]),
-    colIssueDate: texts('colIssueDate', widest(rows, (r) => issue(r).length).map(issue)),
-    colChequeDate: texts('colChequeDate', widest(rows, (r) => date(r).length).map(date)),
-    colBank: texts('colBank', []),
-    colChequeNo: texts('colChequeNo', widest(rows, (r) => chequeNo(r).length).map(chequeNo)),
-    colPayee: texts('colPayee', []),
-    colAmount: texts('colAmount', widest(rows, (r) => moneyLength(r.amount)).map((r) => formatMoney(r.amount))),
-    colStatus: texts('colStatus', [t('statusIssued'), t('statusCancelled')], 'status'),
+    colHash: [String(count)],
+    colIssueDate: widest(rows, (r) => issue(r).length).map(issue),
+    colChequeDate: widest(rows, (r) => date(r).length).map(date),
+    colChequeNo: widest(rows, (r) => chequeNo(r).length).map(chequeNo),
+    colAmount: widest(rows, (r) => moneyLength(r.amount)).map((r) => formatMoney(r.amount)),
   };
+}
+
+// What each column shows in a language, as far as its width goes.
+export function historyColumnContent(t: (key: string) => string, cells: Partial<Record<HistoryColumn, string[]>>): Record<HistoryColumn, ColumnContent> {
+  const content = {} as Record<HistoryColumn, ColumnContent>;
+  for (const key of HISTORY_COLUMNS) content[key] = { head: t(key), cells: cells[key] ?? [], kind: 'cell' };
+  content.colStatus = { head: t('colStatus'), cells: [t('statusIssued'), t('statusCancelled')], kind: 'status' };
+  return content;
 }
 
 // px per column. Bank and payee share what `available` leaves, each at least what its heading

@@ -31,7 +31,7 @@ export function SampleLogo({ width = '35mm', style }: SampleAssetProps) {
 // stroke painted under each text and line, and the 0.9 opacity is each paint's own.
 const SEAL_PURPLE = '#581c87';
 const SEAL_ALPHA = 0.9;
-const GLOW = { stroke: SEAL_PURPLE, strokeOpacity: 0.18, strokeLinejoin: 'round' as const };
+const GLOW = { stroke: SEAL_PURPLE, strokeOpacity: 0.14, strokeLinejoin: 'round' as const };
 
 export function SampleSeal({ width = '42mm', style }: SampleAssetProps) {
   return (
