@@ -52,20 +52,19 @@ sqlite3* open(const fs::path& p) {
 
 struct Direct {
   sqlite3* h;
-  sqlite3_stmt *dup = nullptr, *same = nullptr, *taken = nullptr, *update = nullptr, *insert_id = nullptr;
+  sqlite3_stmt *dup = nullptr, *by_id = nullptr, *update = nullptr, *insert_id = nullptr;
   explicit Direct(sqlite3* handle) : h(handle) {
     auto prep = [&](sqlite3_stmt*& s, const char* sql) { must(sqlite3_prepare_v2(h, sql, -1, &s, nullptr) == SQLITE_OK, sql); };
     prep(dup, "SELECT id FROM cheques WHERE lower(trim(bank)) = lower(?1) AND lower(trim(cheque_no)) = lower(?2) "
               "AND lower(trim(cheque_no)) <> 'n/a' AND trim(cheque_no) <> '' LIMIT 1");
-    prep(same, "SELECT 1 FROM cheques WHERE id = ?1 AND lower(trim(bank)) = lower(?2) AND lower(trim(cheque_no)) = lower(?3)");
-    prep(taken, "SELECT 1 FROM cheques WHERE id = ?1");
-    prep(update, "UPDATE cheques SET issue_date=?2, payee=?3, bank=?4, cheque_no=?5, amount=?6, created_at=?7, "
-                 "is_cancelled=?8 WHERE id=?1");
+    prep(by_id, "SELECT lower(trim(bank)) = lower(?2) AND lower(trim(cheque_no)) = lower(?3) FROM cheques WHERE id = ?1");
+    prep(update, "UPDATE cheques SET issue_date=?2, payee=?3, bank=?4, cheque_no=?5, amount=?6, is_cancelled=?7 "
+                 "WHERE id=?1");
     prep(insert_id, "INSERT INTO cheques(id, issue_date, payee, bank, cheque_no, amount, created_at, is_cancelled) "
                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
   }
   ~Direct() {
-    for (sqlite3_stmt* s : {dup, same, taken, update, insert_id}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {dup, by_id, update, insert_id}) sqlite3_finalize(s);
   }
   static bool row(sqlite3_stmt* s) {
     const bool r = sqlite3_step(s) == SQLITE_ROW;
@@ -86,28 +85,33 @@ struct Direct {
     for (const OJson& r : records) {
       const auto id = r["id"].get<std::int64_t>();
       const std::string bank = r["bank"], no = r["chequeNo"];
-      text(dup, 1, bank);
-      text(dup, 2, no);
-      const bool duplicate = row(dup);
-      sqlite3_bind_int64(same, 1, id);
-      text(same, 2, bank);
-      text(same, 3, no);
-      const bool own = row(same);
-      if (!own && duplicate) continue;
-      sqlite3_stmt* w = update;
-      if (!own) {
-        sqlite3_bind_int64(taken, 1, id);
-        must(!row(taken), "bench ids are free");
-        w = insert_id;
+      sqlite3_bind_int64(by_id, 1, id);
+      text(by_id, 2, bank);
+      text(by_id, 3, no);
+      bool own = false;
+      if (sqlite3_step(by_id) == SQLITE_ROW) {
+        own = sqlite3_column_int(by_id, 0) == 1;
+        must(own, "bench ids are free or the same cheque");
       }
+      sqlite3_reset(by_id);
+      if (!own) {
+        text(dup, 1, bank);
+        text(dup, 2, no);
+        if (row(dup)) continue;
+      }
+      sqlite3_stmt* w = own ? update : insert_id;
       sqlite3_bind_int64(w, 1, id);
       text(w, 2, r["date"]);
       text(w, 3, r["payee"]);
       text(w, 4, bank);
       text(w, 5, no);
       sqlite3_bind_double(w, 6, r["amount"].get<double>());
-      text(w, 7, r["createdAt"]);
-      sqlite3_bind_int(w, 8, r["isCancelled"].get<bool>());
+      if (own) {
+        sqlite3_bind_int(w, 7, r["isCancelled"].get<bool>());
+      } else {
+        text(w, 7, r["createdAt"]);
+        sqlite3_bind_int(w, 8, r["isCancelled"].get<bool>());
+      }
       must(sqlite3_step(w) == SQLITE_DONE, "write");
       sqlite3_reset(w);
       ++done;
