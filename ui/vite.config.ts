@@ -11,7 +11,8 @@ export default defineConfig({
   esbuild: { jsx: 'automatic' },
   resolve: { alias: [{ find: /^(html2canvas|dompurify|canvg)$/, replacement: unbundled }] },
   build: {
-    outDir: '../dist',
+    // CMake passes its own build folder's; this is scripts/build.sh's.
+    outDir: '../build/dist',
     emptyOutDir: true,
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },

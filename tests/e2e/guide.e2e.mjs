@@ -9,15 +9,18 @@ import { execFile } from 'node:child_process';
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { startApp, startEnvironment, testKeysBinary, waitFor } from './harness.mjs';
 import { reloadMainWindow } from './main_window_helpers.mjs';
 import { startHttpsServer } from '../support/https_server.mjs';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
+
 const run = promisify(execFile);
-const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(import.meta.dirname, '../../build/tests/vesk_test_sign');
-const testKey = path.resolve(import.meta.dirname, '../keys/profiles_test.key');
+const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(here, '../../build/tests/vesk_test_sign');
+const testKey = path.resolve(here, '../keys/profiles_test.key');
 const BUILT_IN_VERSION = 1796858407;
 
 const picture = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" width="40" height="20"><rect width="40" height="20" fill="#1d4ed8"/></svg>';

@@ -10,10 +10,13 @@
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { identifier, sendToInstance, sleep, startApp, startEnvironment, waitFor } from './harness.mjs';
 
-const bareView = process.env.VESK_BARE_VIEW ?? path.resolve(import.meta.dirname, '../../build/tests/bare_view');
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+const bareView = process.env.VESK_BARE_VIEW ?? path.resolve(here, '../../build/tests/bare_view');
 
 const COUNT = Number(process.argv[2] ?? 100000);
 const ROUNDS = Number(process.argv[3] ?? 3);

@@ -6,13 +6,16 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { identifier, startApp, startEnvironment, testKeysBinary, withTimeout } from './harness.mjs';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
+
 const run = promisify(execFile);
-const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(import.meta.dirname, '../../build/tests/vesk_test_sign');
-const recoveryKey = path.resolve(import.meta.dirname, '../keys/recovery_test_2.key');
+const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(here, '../../build/tests/vesk_test_sign');
+const recoveryKey = path.resolve(here, '../keys/recovery_test_2.key');
 
 const cheque = (chequeNo) => ({ issueDate: '2026-01-05', payee: 'Nimal Perera', bank: 'Sampath Bank', chequeNo, amount: 2500 });
 

@@ -7,13 +7,13 @@ import { execFile } from 'node:child_process';
 import { chmod, copyFile, mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
 
 import { startApp, startEnvironment, waitFor, withTimeout } from './harness.mjs';
 
 const run = promisify(execFile);
-const here = import.meta.dirname;
+const here = path.dirname(fileURLToPath(import.meta.url));
 const uiDir = path.resolve(here, '../../ui');
 const DPI = 200;
 const PX_PER_MM = DPI / 25.4;

@@ -8,6 +8,7 @@ import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { identifier, startApp, startEnvironment, testKeysBinary, waitFor } from './harness.mjs';
@@ -15,9 +16,11 @@ import { startHttpsServer } from '../support/https_server.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
 import { near, reloadMainWindow, SET_INPUT, useTestPrinter } from './main_window_helpers.mjs';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
+
 const run = promisify(execFile);
-const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(import.meta.dirname, '../../build/tests/vesk_test_sign');
-const testKey = path.resolve(import.meta.dirname, '../keys/profiles_test.key');
+const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(here, '../../build/tests/vesk_test_sign');
+const testKey = path.resolve(here, '../keys/profiles_test.key');
 
 const BANK = 'HNB';
 const BUILT_IN_PAY = { left: 14, top: 21 };

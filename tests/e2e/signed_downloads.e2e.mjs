@@ -6,13 +6,16 @@ import { execFile } from 'node:child_process';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { startApp, startEnvironment, testKeysBinary } from './harness.mjs';
 import { startHttpsServer } from '../support/https_server.mjs';
 
-const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(import.meta.dirname, '../../build/tests/vesk_test_sign');
-const testKey = path.resolve(import.meta.dirname, '../keys/profiles_test.key');
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+const signTool = process.env.VESK_TEST_SIGN ?? path.resolve(here, '../../build/tests/vesk_test_sign');
+const testKey = path.resolve(here, '../keys/profiles_test.key');
 
 const banks = JSON.stringify({ version: 4, banks: [{ name: 'Test Bank', layout: { payee: { x: 20, y: 18 } } }] }) + '\n';
 

@@ -1,9 +1,9 @@
 // The main window as a clerk reads it with a register of 100,000 cheques, in each language at
 // the two common small screens: the history's row numbers, dates, cheque numbers, amounts,
 // statuses and headings show whole (only bank and payee may be cut, with their tooltip); the
-// form, its company card and the filter's labels show without scrolling; the reports table
-// starts with its first cheque; and the settings tabs and the alignment inputs (Date Spacing
-// among them) stay whole.
+// form, its company card, the filter's labels, the preview, the report buttons and the footer
+// show without scrolling; the reports table starts with its first cheque; and the settings tabs
+// and the alignment inputs (Date Spacing among them) stay whole.
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -101,6 +101,10 @@ describe('the window reads whole with a large register', () => {
             filterCut: filter.scrollWidth - filter.clientWidth,
             headerCut: header.scrollWidth - header.clientWidth,
             windowHeight: innerHeight,
+            // The preview, the report buttons and the footer: in the window, nothing clipped.
+            rest: [...document.querySelectorAll('.preview-panel, .cheque-print-wrapper, .history-actions, .app-footer')]
+              .filter((el) => { const r = el.getBoundingClientRect(); return r.bottom > innerHeight + 0.5 || r.right > innerWidth + 0.5 || el.scrollHeight > el.clientHeight + 1; })
+              .map((el) => el.className),
           };`,
           MAY_CUT,
         );
@@ -108,7 +112,7 @@ describe('the window reads whole with a large register', () => {
         // whole, and judge the last measurement.
         let m = await measure();
         const whole = (x) =>
-          !x.heads.length && !x.wrongly.length && x.sideways <= 0 && x.panel.over <= 0 && x.card && x.labels && x.filterCut <= 1;
+          !x.heads.length && !x.wrongly.length && x.sideways <= 0 && x.panel.over <= 0 && x.card && x.labels && x.filterCut <= 1 && !x.rest.length;
         for (const end = Date.now() + 5000; !whole(m) && Date.now() < end; m = await measure()) await new Promise((r) => setTimeout(r, 200));
         const what = JSON.stringify(m);
         assert.equal(m.first, String(COUNT), what);
@@ -123,6 +127,7 @@ describe('the window reads whole with a large register', () => {
         assert.ok(m.card, `the company card or its name is hidden: ${what}`);
         assert.ok(m.labels, `the filter's From/To labels are hidden: ${what}`);
         assert.ok(m.filterCut <= 1 && m.headerCut <= 1, `the filter bar or the header is cut: ${what}`);
+        assert.deepEqual(m.rest, [], `out of the window or clipped: ${what}`);
       });
     }
   }

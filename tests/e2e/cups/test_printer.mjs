@@ -10,10 +10,13 @@ import { execFile } from 'node:child_process';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
+
 const run = promisify(execFile);
-const script = path.join(import.meta.dirname, 'test_printer.sh');
+const script = path.join(here, 'test_printer.sh');
 const MM_PER_PT = 25.4 / 72;
 
 export async function startTestPrinter({ queue = 'VeskTest' } = {}) {

@@ -3,7 +3,7 @@ import { act, fireEvent, render, screen, waitFor, within } from '@testing-librar
 import App from './App';
 import { localDateString } from './chequeForm';
 import { FIELD_IDS } from './formFocus';
-import { deferred, installRegister, ONE_PROFILE } from './fakeRegister';
+import { deferred, installRegister, ONE_PROFILE } from '../test/fakeRegister';
 
 const byId = (id: string) => document.getElementById(id) as HTMLInputElement;
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { askEarly, invokeAtStart, takeEarly } from './earlyReads';
-import { installRegister } from './fakeRegister';
+import { installRegister } from '../test/fakeRegister';
 
 describe('reads asked for early', () => {
   it('are taken only with the same arguments, and a failure reaches the one who takes it', async () => {

@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import App from './App';
 import { FIELD_IDS } from './formFocus';
-import { installRegister, ONE_PROFILE } from './fakeRegister';
+import { installRegister, ONE_PROFILE } from '../test/fakeRegister';
 
 vi.mock('../vouchers/pdfActions', () => {
   throw new Error('Importing a module script failed.');

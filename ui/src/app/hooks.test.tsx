@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { chequeFormDefaults, localDateString, addDaysToDate, type ChequeForm } from './chequeForm';
-import { deferred, installRegister } from './fakeRegister';
+import { deferred, installRegister } from '../test/fakeRegister';
 import { askHistoryBanksAtStart, askSettingsAtStart, useChequeSettings } from './useChequeSettings';
 import { askHistoryAtStart, useHistory } from './useHistory';
 import { REMINDER_REPEAT_MS, useReminders } from './useReminders';
@@ -280,7 +280,7 @@ describe('update check', () => {
 describe('printer setup from the wizard', () => {
   it('appends the new profile, makes it the default and stores the setup', async () => {
     const { usePrinterSetup } = await import('./usePrinterSetup');
-    const { ONE_PROFILE } = await import('./fakeRegister');
+    const { ONE_PROFILE } = await import('../test/fakeRegister');
     const register = installRegister({ printer_profiles: ONE_PROFILE });
     const { result } = renderHook(() => usePrinterSetup(false, vi.fn(), (k) => k));
     await waitFor(() => expect(result.current.loaded).toBe(true));

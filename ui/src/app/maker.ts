@@ -1,4 +1,6 @@
 // The maker's contact details and addresses, settings of the build (VITE_* at build time).
+import { version } from '../../package.json';
+
 const env = import.meta.env as Record<string, string | undefined>;
 const setting = (name: string, fallback: string) => (env[name] && env[name]!.trim()) || fallback;
 
@@ -13,5 +15,5 @@ export const maker = {
   socialPageName: setting('VITE_MAKER_SOCIAL_NAME', 'Orvantix on social media'),
 };
 
-export const PAGE_VERSION = '2.1.0';
+export const PAGE_VERSION = version;
 export const PRODUCT_NAME = 'Vesk';

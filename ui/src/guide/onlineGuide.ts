@@ -1,10 +1,12 @@
 // The page's side of the online guide: the signed edition the back end keeps in its cache
 // replaces the built-in one only when it passes these gates, and refreshes are rationed.
+import { version } from '../../package.json';
 import { invoke } from '../shell/invoke';
 import type { GuideDocument, OnlineGuide } from './types';
 
 export const builtInGuideVersion = 1796858407;
-export const GUIDE_RELEASE = '2.1.0';
+// The built-in guide is written for this release of the program.
+export const GUIDE_RELEASE = version;
 export const GUIDE_SCHEMA_VERSIONS = [1];
 export const REFRESH_INTERVAL_MS = 600_000;
 

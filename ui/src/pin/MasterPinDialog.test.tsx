@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { translatorFor } from '../i18n';
-import { installFakeBridge } from '../printer/fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import MasterPinDialog, { type PinMode } from './MasterPinDialog';
 import { useMasterPin } from './useMasterPin';
 import ForgotPinLink from './ForgotPinLink';

@@ -2,8 +2,8 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { CalibrationFineTuneDialog, CalibrationMeasureDialog } from './CalibrationDialogs';
-import { installFakeBridge } from './fakeBridge';
-import { tEn } from './testT';
+import { installFakeBridge } from '../test/fakeBridge';
+import { tEn } from '../test/tEn';
 import type { Calibration, PrinterProfile } from './types';
 
 afterEach(cleanup);

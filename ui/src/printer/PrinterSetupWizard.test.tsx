@@ -1,9 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge } from './fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import { PrinterSetupWizard } from './PrinterSetupWizard';
-import { tEn } from './testT';
+import { tEn } from '../test/tEn';
 import type { PrinterProfile } from './types';
 
 const cal = { offsetX: -1.5, offsetY: 1, scaleX: 1, scaleY: 1 };

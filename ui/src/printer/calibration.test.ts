@@ -6,7 +6,7 @@ import {
   normalizeCalibration,
   roundTo,
 } from './calibration';
-import { tEn } from './testT';
+import { tEn } from '../test/tEn';
 
 describe('normalizeCalibration', () => {
   it.each([

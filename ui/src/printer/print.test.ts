@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge } from './fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import { PrintNotDone, printWithProfile, printWithStyle } from './print';
 import type { PrinterProfile } from './types';
 

@@ -9,8 +9,8 @@ import {
   profileSummary,
   resolvePrinterName,
 } from './profiles';
-import { installFakeBridge } from './fakeBridge';
-import { tEn } from './testT';
+import { installFakeBridge } from '../test/fakeBridge';
+import { tEn } from '../test/tEn';
 import type { PrinterProfile } from './types';
 import { vi } from 'vitest';
 

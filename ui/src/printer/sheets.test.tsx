@@ -1,8 +1,8 @@
 import { cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge } from './fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import { PrinterCalibSheet, PrinterTestSheet, printCalibrationSheet, printTestSheet } from './sheets';
-import { tEn } from './testT';
+import { tEn } from '../test/tEn';
 import type { PrinterProfile } from './types';
 
 afterEach(cleanup);

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge, settingsHandlers } from './fakeBridge';
+import { installFakeBridge, settingsHandlers } from '../test/fakeBridge';
 import { STORED_SETUP_UNREAD, loadPrinterSetup, savePrinterSetup } from './store';
 import { emptyPrinterSetup } from './profiles';
 

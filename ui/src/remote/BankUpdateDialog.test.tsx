@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { tEn } from '../printer/testT';
+import { tEn } from '../test/tEn';
 import BankUpdateDialog from './BankUpdateDialog';
 
 function show(banks: string[], onApply = vi.fn()) {

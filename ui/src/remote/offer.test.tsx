@@ -2,7 +2,7 @@
 // and the second offer after the download at 30 s.
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { installRegister, ONE_PROFILE } from '../app/fakeRegister';
+import { installRegister, ONE_PROFILE } from '../test/fakeRegister';
 
 const banksDoc = (version: number, banks: Record<string, unknown>) => JSON.stringify({ schemaVersion: 1, version, banks });
 const signedCopy = (body: string) => JSON.stringify({ body, sig: 'good-banks' });

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge, settingsHandlers } from '../printer/fakeBridge';
+import { installFakeBridge, settingsHandlers } from '../test/fakeBridge';
 
 type Handler = (args: Record<string, unknown>) => unknown;
 

@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import type { ChequeRow } from '../app/chequeForm';
-import { deferred } from '../app/fakeRegister';
+import { deferred } from '../test/fakeRegister';
 import { translatorFor } from '../i18n';
-import { installFakeBridge } from '../printer/fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import type { PopupRequest } from '../shell/CustomPopup';
 import ReportsModal from './ReportsModal';
 

@@ -1,8 +1,8 @@
 import { fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
-import { installFakeBridge, settingsHandlers } from '../printer/fakeBridge';
-import { tEn } from '../printer/testT';
+import { installFakeBridge, settingsHandlers } from '../test/fakeBridge';
+import { tEn } from '../test/tEn';
 import type { PrinterProfile, PrinterSetup } from '../printer';
 import SettingsModal from './SettingsModal';
 

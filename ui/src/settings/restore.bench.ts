@@ -3,7 +3,7 @@
 // bank-name pass over the records, for the sizes a large register reaches.
 import { bench, describe } from 'vitest';
 import { normalizeBackupBankNames } from '../cheque/banks';
-import { installFakeBridge } from '../printer/fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import { mergedPayeesVouchers, restoreDatabase } from './restore';
 
 const voucher = (id: number, tag: string) => ({

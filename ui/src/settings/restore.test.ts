@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { normalizeBackupBankNames } from '../cheque/banks';
 import { parseBackupJson } from './backupFiles';
-import { installFakeBridge, settingsHandlers } from '../printer/fakeBridge';
+import { installFakeBridge, settingsHandlers } from '../test/fakeBridge';
 import type { PrinterSetup } from '../printer';
 import { ChequeNumbersNotStoredError, checkedTemplates, DamagedBackupError, MISSING_RECORDS, restoreDatabase, restoreTemplates } from './restore';
 

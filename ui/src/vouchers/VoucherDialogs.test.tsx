@@ -2,7 +2,7 @@ import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChequeRow } from '../app/chequeForm';
-import { installFakeBridge } from '../printer/fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import VoucherCreateDialog, { LIST_ESCAPE_GRACE_MS } from './VoucherCreateDialog';
 import VoucherViewDialog from './VoucherViewDialog';
 import type { VoucherData } from './voucher';

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChequeRow } from '../app/chequeForm';
-import { installFakeBridge } from '../printer/fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import { printPdfInFrame, PRINT_FRAME_GONE } from './pdf/document';
 import { exportPayeesPdf, exportRegisterPdf, printHistoryPdf, printPayeesPdf, saveHistoryPdf } from './pdfActions';
 

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import type { ChequeRow } from '../app/chequeForm';
-import { installFakeBridge } from '../printer/fakeBridge';
+import { installFakeBridge } from '../test/fakeBridge';
 import { useVoucherSlots } from './useVoucherSlots';
 import type { VoucherData, VoucherMap } from './voucher';
 

@@ -5,7 +5,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import type { ChequeRow } from '../../app/chequeForm';
 import type { VoucherData } from '../voucher';
 import { newA4 } from './document';
-import { readFontsFromDisk, readPdf, toMm, wordAt } from './pdfProbe';
+import { readFontsFromDisk, readPdf, toMm, wordAt } from '../../test/pdfProbe';
 import { buildPayeesSummaryPdf, buildTransactionReportPdf, HISTORY_LAYOUT, REGISTER_LAYOUT } from './reportPdf';
 import { fitTextWidth, MIN_CELL_SIZE, textWidth, writeWhole } from './text';
 import { NOT_BUNDLED } from './unbundled';

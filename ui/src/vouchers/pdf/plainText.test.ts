@@ -3,7 +3,7 @@
 // places on the page, and texts that read back as written.
 import { describe, expect, it } from 'vitest';
 import { newA4 } from './document';
-import { readPdf } from './pdfProbe';
+import { readPdf } from '../../test/pdfProbe';
 import { PlainWriter } from './plainText';
 import { fitTextWidth } from './text';
 

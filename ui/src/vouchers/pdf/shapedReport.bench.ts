@@ -5,7 +5,7 @@
 import { bench, describe } from 'vitest';
 import type { ChequeRow } from '../../app/chequeForm';
 import { pdfBytes } from './document';
-import { readFontsFromDisk } from './pdfProbe';
+import { readFontsFromDisk } from '../../test/pdfProbe';
 import { buildTransactionReportPdf, REGISTER_LAYOUT } from './reportPdf';
 
 readFontsFromDisk();

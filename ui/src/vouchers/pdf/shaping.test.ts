@@ -13,7 +13,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import sinhalaWoff from '@fontsource/noto-sans-sinhala/files/noto-sans-sinhala-sinhala-400-normal.woff?url';
 import tamilWoff from '@fontsource/noto-sans-tamil/files/noto-sans-tamil-tamil-400-normal.woff?url';
 import { newA4, pdfBytes } from './document';
-import { readFontsFromDisk, readPdf } from './pdfProbe';
+import { readFontsFromDisk, readPdf } from '../../test/pdfProbe';
 import { prepareScriptFonts, setFontReader, useScriptFontBytes, woffToTtf } from './scriptFonts';
 import { createShaper, cutAt, cutPoints } from './shaping';
 import { fitTextWidth, textWidth, writeText } from './text';

@@ -1,6 +1,6 @@
 // The English texts with placeholders filled, for page tests that check wording.
 import { tablesByLanguage } from '../i18n';
-import type { Translate } from './types';
+import type { Translate } from '../printer/types';
 
 const en = tablesByLanguage().en;
 

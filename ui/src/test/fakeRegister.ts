@@ -1,8 +1,8 @@
 // Page tests of the main window: an in-memory register and settings table behind a fake bridge,
 // with the shell's built-in commands the window calls. Tests replace single handlers as needed.
-import { installFakeBridge } from '../test/fakeBridge';
+import { installFakeBridge } from './fakeBridge';
 import type { InvokeOptions } from '../shell/ipc';
-import type { ChequeRow } from './chequeForm';
+import type { ChequeRow } from '../app/chequeForm';
 
 type Handler = (args: Record<string, unknown>, options?: InvokeOptions) => unknown;
 
@@ -83,7 +83,7 @@ export function installRegister(settings: Record<string, string> = {}, overrides
     cheques,
     handlers,
     invoke,
-    callsOf: (command) => invoke.mock.calls.filter((c) => c[0] === command).map((c) => c[1]),
+    callsOf: invoke.callsOf,
   };
 }
 
