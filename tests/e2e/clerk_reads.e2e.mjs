@@ -10,10 +10,9 @@ import { promisify } from 'node:util';
 
 import { identifier, sendToInstance, startApp, startEnvironment, waitFor } from './harness.mjs';
 import { startTestPrinter } from './cups/test_printer.mjs';
-import { near, reloadMainWindow, SET_INPUT, today, useTestPrinter } from './main_window_helpers.mjs';
+import { chooseLanguage as chooseLanguageIn, LANGUAGES, near, reloadMainWindow, SET_INPUT, today, useTestPrinter } from './main_window_helpers.mjs';
 
 const run = promisify(execFile);
-const LANGUAGES = { en: 'English', si: 'සිංහල', ta: 'தமிழ்' };
 const BANK = 'HNB';
 const GONE = 'Front Desk Old';
 // The words for a printer that is not there, naming it, and for the cancelled dialog.
@@ -42,23 +41,7 @@ describe('what the clerk reads', () => {
       "(document.activeElement || document.body).dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', code: 'Escape', bubbles: true, cancelable: true }))",
     );
   const has = (selector) => app.execute('return !!document.querySelector(arguments[0])', selector);
-
-  const chooseLanguage = async (code) => {
-    if ((await app.execute('return document.body.dataset.lang')) === code) return;
-    await app.execute("document.querySelector('.custom-lang-select .custom-select-trigger').click()");
-    await waitFor(
-      () =>
-        app.execute(
-          `const item = [...document.querySelectorAll('.custom-select-item')].find((el) => el.textContent.trim() === arguments[0]);
-           if (!item) return false;
-           item.dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true, button: 0 }));
-           return true;`,
-          LANGUAGES[code],
-        ),
-      { what: `the language ${code}` },
-    );
-    await waitFor(async () => (await app.execute('return document.body.dataset.lang')) === code, { what: `the page in ${code}` });
-  };
+  const chooseLanguage = (code) => chooseLanguageIn(app, code);
 
   // Print, then the confirmation's own confirm button, whatever the language.
   const printAndConfirm = async () => {

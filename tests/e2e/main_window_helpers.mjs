@@ -56,6 +56,7 @@ export const LANGUAGES = { en: 'English', si: 'සිංහල', ta: 'தமி�
 
 // Chooses an interface language in the title bar, as a clerk does.
 export async function chooseLanguage(app, code) {
+  if ((await app.execute('return document.body.dataset.lang')) === code) return;
   await app.execute("document.querySelector('.custom-lang-select .custom-select-trigger').click()");
   await waitFor(
     () =>
