@@ -57,6 +57,16 @@ describe('pictures', () => {
     expect(close).toHaveBeenCalled();
   });
 
+  it('reads the size of a JPEG whose metadata runs past the first 64 KiB', async () => {
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue({} as never);
+    vi.spyOn(HTMLCanvasElement.prototype, 'toDataURL').mockReturnValue('data:image/png;base64,iVBORw0KGgo=');
+    const exif = new Uint8Array(70000);
+    const jpeg = bytes([0xff, 0xd8, 0xff, 0xe1], [0xff, 0xff], Array.from(exif.slice(0, 0xfffd)), [0xff, 0xe2, 0x1f, 0x42], Array.from(exif.slice(0, 0x1f40)), [0xff, 0xc0, 0, 17, 8], [0x0b, 0xb8], [0x0f, 0xa0], [3, 0, 0]);
+    const decode = vi.fn(async () => ({ width: 4000, height: 3000, draw: () => undefined }));
+    expect(await pictureToPngDataUrl(new Blob([jpeg]), decode)).toBe('data:image/png;base64,iVBORw0KGgo=');
+    expect(decode).toHaveBeenCalled();
+  });
+
   it('refuses a file that does not decode, and one that is not a raster picture or declares too many pixels before decoding', async () => {
     await expect(pictureToPngDataUrl(new Blob([png(10, 10)]), () => Promise.reject(new Error('bad')))).rejects.toBeInstanceOf(PictureError);
     const decode = vi.fn();

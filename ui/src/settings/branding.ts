@@ -126,6 +126,16 @@ function bytesOf(file: Blob): Promise<Uint8Array> {
   });
 }
 
+const HEADER_BYTES = 65536;
+
+// A JPEG's size follows its metadata blocks, which in camera photos can run past the first read.
+async function pictureFileSize(file: Blob): Promise<{ width: number; height: number } | null> {
+  const head = await bytesOf(file.slice(0, HEADER_BYTES));
+  const size = declaredPictureSize(head);
+  if (size || file.size <= head.length || head[0] !== 0xff || head[1] !== 0xd8) return size;
+  return declaredPictureSize(await bytesOf(file));
+}
+
 /** The size a picture is re-encoded at: its own, or scaled down to the pixel cap. */
 export function cappedSize(width: number, height: number, maxPixels = PICTURE_MAX_PIXELS): { width: number; height: number } {
   if (width * height <= maxPixels) return { width, height };
@@ -156,7 +166,7 @@ async function decodeWithBrowser(file: Blob): Promise<DecodedPicture> {
  * pixels than may be decoded, or does not decode.
  */
 export async function pictureToPngDataUrl(file: Blob, decode: (file: Blob) => Promise<DecodedPicture> = decodeWithBrowser): Promise<string> {
-  const declared = declaredPictureSize(await bytesOf(file.slice(0, 65536)));
+  const declared = await pictureFileSize(file);
   if (!declared) throw new PictureError('not a picture');
   if (declared.width * declared.height > PICTURE_MAX_DECODE_PIXELS) throw new PictureError('too many pixels');
   let picture: DecodedPicture;
