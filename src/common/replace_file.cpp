@@ -37,7 +37,13 @@ fs::path temporary_path_for(const fs::path& path) {
 }
 
 bool is_write_leftover_name(std::string_view name) {
-  if (name.ends_with("-journal")) name.remove_suffix(std::string_view("-journal").size());
+  // SQLite's own files beside a temporary copy: a WAL-mode database's copy has -wal and -shm too.
+  for (std::string_view side : {"-journal", "-wal", "-shm"}) {
+    if (name.ends_with(side)) {
+      name.remove_suffix(side.size());
+      break;
+    }
+  }
   if (name.size() < 2 + kTemporaryMark.size() + kSuffixDigits || name.front() != '.') return false;
   const std::string_view suffix = name.substr(name.size() - kSuffixDigits);
   for (char c : suffix) {
@@ -65,7 +71,14 @@ Result<bool> rename_no_replace(const fs::path& from, const fs::path& to) {
   // A file system without the flag: a hard link is just as exclusive.
   if (link(from.c_str(), to.c_str()) != 0) {
     if (errno == EEXIST) return false;
-    return make_error(std::strerror(errno));
+    if (errno != EPERM && errno != ENOTSUP) return make_error(std::strerror(errno));
+    // Nor hard links (FAT and some FUSE folders): a free name checked just before is the best left.
+    std::error_code ec;
+    const bool taken = fs::exists(to, ec);
+    if (ec) return make_error(ec.message());
+    if (taken) return false;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return make_error(std::strerror(errno));
+    return true;
   }
   unlink(from.c_str());
   return true;

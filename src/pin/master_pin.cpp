@@ -23,7 +23,10 @@ Result<void> pin_gate(AppState& state, Db& db, std::string_view pin, std::int64_
 }
 
 Result<void> pin_gate_when_set(AppState& state, Db& db, const std::optional<std::string>& pin, std::int64_t now) {
-  if (!is_master_pin_set(db)) return {};
+  // A hash that cannot be read is not "no PIN": the restore waits until it can be checked.
+  const auto stored = get_setting(db, "master_pin_hash");
+  if (!stored) return make_error(stored.error());
+  if (!stored.value() || trim_unicode(*stored.value()).empty()) return {};
   return pin_gate(state, db, pin ? std::string_view(*pin) : std::string_view(), now);
 }
 

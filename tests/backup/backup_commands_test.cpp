@@ -118,6 +118,16 @@ TEST_F(BackupCommands, WithAMasterPinSetBothRestoresAskForIt) {
             0u);
 }
 
+TEST_F(BackupCommands, AStoredPinThatCannotBeReadStillGuardsTheRestores) {
+  ASSERT_EQ(answer_text(call_command("set_master_pin", {{"newPin", "123456"}})), "null");
+  query("UPDATE settings SET value = CAST(value AS BLOB) WHERE key = 'master_pin_hash' RETURNING 'x'");
+  const Json records = Json::array({one_record(3, "1")});
+  EXPECT_NE(answer_text(call_command("restore_cheques", {{"records", records}})).rfind("{", 0), 0u);
+  EXPECT_NE(answer_text(call_command("restore_payees_vouchers", {{"savedPayees", Json::array()}})), "null");
+  EXPECT_EQ(tables(), "0 0 0 0");
+  EXPECT_EQ(copies(), 0u);
+}
+
 TEST_F(BackupCommands, ADatabaseRestoreIsAllOrNothing) {
   ASSERT_EQ(answer_text(call_command("restore_cheques", {{"records", Json::array({one_record(1, "1")})}})),
             R"({"inserted":1,"updated":0,"skippedDuplicates":0,"skippedInvalid":0})");

@@ -185,6 +185,8 @@ TEST(SafetyCopy, AStartRemovesWhatKilledWritesLeft) {
   const std::set<std::string> gone = {
       ".vesk_pre_restore_20270101_000000.sqlite.vesk-0123456789ab",
       ".vesk_pre_restore_20270101_000000.sqlite.vesk-0123456789ab-journal",
+      ".vesk_pre_restore_20270101_000000.sqlite.vesk-0123456789ab-wal",
+      ".vesk_pre_restore_20270101_000000.sqlite.vesk-0123456789ab-shm",
       ".installation-id.vesk-abcdef012345",
       "vesk_pre_update_2.0.3_to_2.1.0_20270101_000000.sqlite",  // written in place and cut off
       "vesk_pre_update_2.0.3_to_2.1.0_20270101_000000.sqlite-journal",
