@@ -30,6 +30,21 @@ export async function reloadMainWindow(app) {
   });
 }
 
+// Stores a silent A4 profile for a printer the machine does not have, with the reminders off: for
+// window tests that look at the window and print nothing.
+export async function storeLookingProfile(app) {
+  const profiles = {
+    version: 1,
+    defaultId: 'p',
+    notice: '',
+    layoutBase: null,
+    profiles: [{ id: 'p', name: '', printerName: 'EPSON L3150 Series', feedMode: 'centre', paper: 'a4', alwaysDialog: false, migrated: false, calibration: {} }],
+  };
+  for (const [key, value] of Object.entries({ printer_profiles: JSON.stringify(profiles), cheque_reminders_enabled: '0' })) {
+    assert.deepEqual(await app.invoke('save_app_setting', { key, value }), { ok: null });
+  }
+}
+
 // Stores one silent printer profile on the test queue (plus `settings`) and restarts the page.
 // Call it before the test records cheques: a page that starts with no stored profiles and a
 // register that is not empty stores a profile of its own (carried over from the old printer

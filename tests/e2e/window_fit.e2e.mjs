@@ -5,7 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { startApp, startEnvironment, waitFor } from './harness.mjs';
-import { chooseLanguage, LANGUAGES, reloadMainWindow } from './main_window_helpers.mjs';
+import { chooseLanguage, LANGUAGES, reloadMainWindow, storeLookingProfile, today } from './main_window_helpers.mjs';
 
 const SIZES = [
   [1280, 720],
@@ -19,19 +19,10 @@ describe('the main window fits', () => {
   before(async () => {
     env = await startEnvironment({ notifications: false });
     app = await startApp(env);
-    const profiles = {
-      version: 1,
-      defaultId: 'p',
-      notice: '',
-      layoutBase: null,
-      profiles: [{ id: 'p', name: '', printerName: 'EPSON L3150 Series', feedMode: 'centre', paper: 'a4', alwaysDialog: false, migrated: false, calibration: {} }],
-    };
     // Rows with long banks and payees, as a busy register has them.
-    const d = new Date();
-    const today = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
     for (let i = 0; i < 4; i++) {
       const r = await app.invoke('save_cheque', {
-        issueDate: today,
+        issueDate: today(),
         payee: `Lanka Harbour Workers Co-operative Thrift Society ${i}`,
         bank: 'Standard Chartered Bank',
         chequeNo: `00012${i}`,
@@ -39,9 +30,7 @@ describe('the main window fits', () => {
       });
       assert.deepEqual(r, { ok: null });
     }
-    for (const [key, value] of Object.entries({ printer_profiles: JSON.stringify(profiles), cheque_reminders_enabled: '0' })) {
-      assert.deepEqual(await app.invoke('save_app_setting', { key, value }), { ok: null });
-    }
+    await storeLookingProfile(app);
     await reloadMainWindow(app);
   });
   after(async () => {

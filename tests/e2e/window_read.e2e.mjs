@@ -10,7 +10,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { identifier, startApp, startEnvironment, waitFor } from './harness.mjs';
-import { chooseLanguage, LANGUAGES, today } from './main_window_helpers.mjs';
+import { chooseLanguage, LANGUAGES, storeLookingProfile, today } from './main_window_helpers.mjs';
 
 const COUNT = 100000;
 const SIZES = [
@@ -31,16 +31,7 @@ describe('the window reads whole with a large register', () => {
   before(async () => {
     env = await startEnvironment({ notifications: false });
     app = await startApp(env);
-    const profiles = {
-      version: 1,
-      defaultId: 'p',
-      notice: '',
-      layoutBase: null,
-      profiles: [{ id: 'p', name: '', printerName: 'EPSON L3150 Series', feedMode: 'centre', paper: 'a4', alwaysDialog: false, migrated: false, calibration: {} }],
-    };
-    for (const [key, value] of Object.entries({ printer_profiles: JSON.stringify(profiles), cheque_reminders_enabled: '0' })) {
-      assert.deepEqual(await app.invoke('save_app_setting', { key, value }), { ok: null });
-    }
+    await storeLookingProfile(app);
     await app.stop();
     // Today's, so the window's list and the reports dialog both open on all of them; every other
     // one cancelled, so both statuses show; long banks and payees; the largest amounts.
